@@ -1,0 +1,116 @@
+#pragma once
+// The one process-wide connection to the current controller and the single
+// request/reply exchange every window uses (Transact).
+
+#include "link/transaction_result.h"
+#include "link/frame_codec.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class QSerialPort;
+
+namespace doralix {
+
+class Transport;
+class TcpTransport;
+class UdpTransport;
+
+enum class LinkKind { Serial = 0, Tcp = 1, Udp = 2 };
+
+// How Transact waits for a reply. Only the benchmark uses the poll, as a
+// baseline for the event-driven wait.
+enum class WaitStrategy { EventDriven, Poll5ms };
+
+inline constexpr int kReplyTimeoutMs = 500;
+inline constexpr int kDefaultNetworkPort = 5001;
+
+class DeviceLink : public QObject
+{
+    Q_OBJECT
+public:
+    // The process-wide link.
+    static DeviceLink &Instance();
+
+    bool OpenSerialLink(int portNumber, const QString &modeString);
+    // Same, for a device given by path (e.g. a pseudo-terminal).
+    bool OpenSerialDevice(const QString &device, const QString &modeString);
+    // Starts a connection attempt; completion is announced by TcpConnected().
+    bool OpenTcpLink(const QString &host, quint16 port);
+    bool OpenUdpLink(const QString &host, quint16 destinationPort, quint16 localPort);
+    void CloseLink();
+    bool EnsureLinkOpen();
+
+    // Sends `text` framed and waits up to 500 ms for the reply; on result 1 or a
+    // refusal, ReplyData() holds the reply text after `skipCount` characters.
+    TransactionResult Transact(const QByteArray &text, int skipCount);
+
+    // Hands one datagram received on the UDP endpoint to the link; thread-safe.
+    void DatagramReceived(const QByteArray &bytes);
+
+    const QByteArray &ReplyData() const { return m_replyData; }
+    int ReplyLength() const { return int(m_replyData.size()); }
+    // The auxiliary channel shares the reply values.
+    void SetReply(const QByteArray &data) { m_replyData = data; }
+
+    const QByteArray &CurrentDeviceId() const { return m_currentDeviceId; }
+    void SetCurrentDeviceId(const QByteArray &id) { m_currentDeviceId = id; }
+
+    bool DeviceIdentified() const { return m_deviceIdentified; }
+    void SetDeviceIdentified(bool identified) { m_deviceIdentified = identified; }
+
+    QDateTime LastTcpActivity() const { return m_lastTcpActivity; }
+    LinkKind Kind() const { return m_kind; }
+    bool IsBusy() const { return m_busy; }
+    bool IsOpen() const;
+    // TCP: a connection attempt is running or the connection is up.
+    bool IsTcpActive() const;
+    bool IsTcpConnected() const;
+
+    void SetWaitStrategy(WaitStrategy strategy) { m_waitStrategy = strategy; }
+
+signals:
+    void TcpConnected();
+    void TcpDisconnected();
+    void TcpError(const QString &text);
+    // One exchange has ended (for the trace of the test area). Emitted only
+    // when something is connected to it.
+    void Exchanged(const QByteArray &request, const QByteArray &reply, int result, qint64 microseconds);
+    // The transport was opened, closed or replaced.
+    void TransportReplaced();
+
+private:
+    DeviceLink();
+    void Adopt(Transport *transport, LinkKind kind);
+    void DropTransport();
+    // Feeds received bytes to the scanner, keeping a copy for the trace.
+    struct ReplyCollector
+    {
+        ReplyScanner &scanner;
+        QByteArray *raw;
+        TransactionResult Feed(const QByteArray &bytes);
+    };
+    TransactionResult WaitEventDriven(ReplyCollector &collector);
+    TransactionResult WaitPolling(ReplyCollector &collector);
+    TransactionResult Exchange(const QByteArray &text, int skipCount, QByteArray *rawReply);
+
+    QPointer<Transport> m_transport;
+    LinkKind m_kind = LinkKind::Serial;
+    bool m_busy = false;
+    bool m_deviceIdentified = false;
+    QByteArray m_replyData;
+    QByteArray m_currentDeviceId = "0001";
+    QDateTime m_lastTcpActivity;
+    WaitStrategy m_waitStrategy = WaitStrategy::EventDriven;
+    // Bumped by every open and close, so a wait notices the link changing under it.
+    quint64 m_generation = 0;
+};
+
+// Shorthand for the process-wide link.
+inline DeviceLink &Link() { return DeviceLink::Instance(); }
+
+} // namespace doralix

@@ -1,0 +1,199 @@
+#include "link/frame_codec.h"
+
+namespace doralix {
+
+namespace {
+
+struct CrcRegister
+{
+    std::uint8_t low = 0;
+    std::uint8_t high = 0;
+
+    void Add(char byte)
+    {
+        const std::uint8_t i = static_cast<std::uint8_t>(static_cast<std::uint8_t>(byte) ^ low);
+        low = static_cast<std::uint8_t>(LowTable[i] ^ high);
+        high = HighTable[i];
+    }
+    std::uint16_t Value() const { return static_cast<std::uint16_t>((high << 8) | low); }
+};
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+QByteArray Frame(char start, const QByteArray &text, char end)
+{
+    QByteArray frame;
+    frame.reserve(text.size() + kFrameOverhead);
+    frame.append(start);
+    frame.append(text);
+    frame.append(end);
+    frame.append(ChecksumText(FrameChecksum(frame)));
+    frame.append(kFrameTerminator);
+    return frame;
+}
+
+} // namespace
+
+std::uint16_t FrameChecksum(const char *bytes, int count)
+{
+    CrcRegister reg;
+    for (int i = 0; i < count; ++i)
+        reg.Add(bytes[i]);
+    return reg.Value();
+}
+
+QByteArray HexByte(std::uint8_t value)
+{
+    QByteArray out(2, '0');
+    out[0] = kHexDigits[value >> 4];
+    out[1] = kHexDigits[value & 0x0F];
+    return out;
+}
+
+QByteArray ChecksumText(std::uint16_t checksum)
+{
+    return HexByte(static_cast<std::uint8_t>(checksum >> 8)) + HexByte(static_cast<std::uint8_t>(checksum & 0xFF));
+}
+
+QByteArray EncodeRequest(const QByteArray &text)
+{
+    if (text.size() > kMaxRequestTextLength || text.contains('\0'))
+        return {};
+    return Frame(kRequestStart, text, kRequestEnd);
+}
+
+QByteArray EncodeReply(const QByteArray &text)
+{
+    return Frame(kReplyStart, text, kReplyEnd);
+}
+
+void ReplyScanner::Reset(int skipCount)
+{
+    m_write = -1;
+    m_start = 0;
+    m_end = 0;
+    m_skip = skipCount < 0 ? 0 : skipCount;
+    m_replyData.clear();
+}
+
+TransactionResult ReplyScanner::Feed(char c)
+{
+    if (c == kReplyStart) {
+        m_write = 0;
+        m_start = 0;
+        m_end = 0;
+    }
+    if (m_write == -1)
+        return kNoOutcome;
+    m_buffer[static_cast<std::size_t>(m_write)] = c;
+    ++m_write;
+    if (m_write >= kFrameBufferSize) {
+        m_start = 0;
+        m_end = 0;
+        m_write = -1;
+        return kNoOutcome;
+    }
+    if (c == kReplyStart)
+        m_start = m_write;
+    else if (c == kReplyEnd)
+        m_end = m_write;
+    if (c == kFrameTerminator && m_start != 0 && m_end != 0 && m_start + 4 < m_end)
+        return Evaluate();
+    return kNoOutcome;
+}
+
+TransactionResult ReplyScanner::Evaluate()
+{
+    // The checksum covers the 0x03, the text and the first 0x04 after it.
+    int firstEnd = 1;
+    while (firstEnd < m_write && m_buffer[static_cast<std::size_t>(firstEnd)] != kReplyEnd)
+        ++firstEnd;
+    const QByteArray expected = ChecksumText(FrameChecksum(m_buffer.data(), firstEnd + 1));
+    for (int i = 0; i < 4; ++i) {
+        const int pos = firstEnd + 1 + i;
+        if (pos >= m_write || m_buffer[static_cast<std::size_t>(pos)] != expected[i])
+            return kChecksumError;
+    }
+
+    // Text runs from position 1 up to E - 2; the reply is a character string,
+    // so a NUL inside it ends the data.
+    const int textLength = m_end - 2;
+    QByteArray data;
+    if (m_skip < textLength)
+        data = QByteArray(m_buffer.data() + 1 + m_skip, textLength - m_skip);
+    const qsizetype nul = data.indexOf('\0');
+    if (nul >= 0)
+        data.truncate(nul);
+
+    if (data.size() == 2 && data[0] == kRefusalMark) {
+        const char letter = data[1];
+        if (letter < 'A' || letter > 'G')
+            return kNoOutcome;
+        m_replyData = data;
+        return kFirstRefusal + (letter - 'A');
+    }
+    m_replyData = data;
+    return kGoodReply;
+}
+
+TransactionResult ReplyScanner::FeedAll(const QByteArray &bytes)
+{
+    TransactionResult outcome = kNoOutcome;
+    for (char c : bytes) {
+        const TransactionResult r = Feed(c);
+        if (r == kChecksumError)
+            return r;
+        if (r != kNoOutcome)
+            outcome = r;
+    }
+    return outcome;
+}
+
+void RequestScanner::Reset()
+{
+    m_frame.clear();
+    m_inFrame = false;
+}
+
+bool RequestScanner::Feed(char byte, QByteArray &text)
+{
+    if (byte == kRequestStart) {
+        m_frame.clear();
+        m_inFrame = true;
+    }
+    if (!m_inFrame)
+        return false;
+    m_frame.append(byte);
+    if (m_frame.size() >= kFrameBufferSize) {
+        Reset();
+        return false;
+    }
+    if (byte != kFrameTerminator)
+        return false;
+    const qsizetype end = m_frame.indexOf(kRequestEnd);
+    // 0x01 text 0x02 CCCC 0x0D: the terminator must follow the checksum directly.
+    if (end < 1 || m_frame.size() != end + 6)
+        return false;
+    const QByteArray expected = ChecksumText(FrameChecksum(m_frame.constData(), int(end + 1)));
+    const bool good = m_frame.mid(end + 1, 4) == expected;
+    if (good)
+        text = m_frame.mid(1, end - 1);
+    else
+        ++m_checksumErrors;
+    Reset();
+    return good;
+}
+
+const char *DescribeResult(TransactionResult result)
+{
+    switch (result) {
+    case kNothingExchanged: return "nothing exchanged";
+    case kGoodReply: return "good reply";
+    case kNoReply: return "no reply";
+    case kChecksumError: return "checksum error";
+    default: break;
+    }
+    return IsRefusal(result) ? "refused by the controller" : "unknown result";
+}
+
+} // namespace doralix

@@ -1,0 +1,113 @@
+#pragma once
+// Request and reply frames of the controller protocol: the CRC-16/ARC frame
+// checksum, request encoding and the incremental reply scanner. Pure byte
+// handling, shared by the link, the virtual controller, the network search
+// and the tests.
+
+#include "link/transaction_result.h"
+
+#include <QByteArray>
+#include <array>
+#include <cstdint>
+
+namespace doralix {
+
+inline constexpr char kRequestStart = 0x01;
+inline constexpr char kRequestEnd = 0x02;
+inline constexpr char kReplyStart = 0x03;
+inline constexpr char kReplyEnd = 0x04;
+inline constexpr char kFrameTerminator = 0x0D;
+inline constexpr char kRefusalMark = 0x0E;
+
+// Every frame is built in, and every reply collected in, a buffer of this size.
+inline constexpr int kFrameBufferSize = 2048;
+// A request frame is the text plus 7 bytes of framing.
+inline constexpr int kFrameOverhead = 7;
+inline constexpr int kMaxRequestTextLength = kFrameBufferSize - kFrameOverhead;
+
+namespace detail {
+constexpr std::array<std::uint16_t, 256> MakeCrcTable()
+{
+    std::array<std::uint16_t, 256> table{};
+    for (int i = 0; i < 256; ++i) {
+        std::uint16_t value = static_cast<std::uint16_t>(i);
+        for (int bit = 0; bit < 8; ++bit)
+            value = (value & 1) ? static_cast<std::uint16_t>((value >> 1) ^ 0xA001) : static_cast<std::uint16_t>(value >> 1);
+        table[static_cast<std::size_t>(i)] = value;
+    }
+    return table;
+}
+inline constexpr auto kCrcTable = MakeCrcTable();
+template <int Shift>
+constexpr std::array<std::uint8_t, 256> SplitTable()
+{
+    std::array<std::uint8_t, 256> out{};
+    for (std::size_t i = 0; i < 256; ++i)
+        out[i] = static_cast<std::uint8_t>((kCrcTable[i] >> Shift) & 0xFF);
+    return out;
+}
+} // namespace detail
+
+// High and low bytes of the reflected CRC-16 (polynomial 0xA001) table.
+inline constexpr std::array<std::uint8_t, 256> HighTable = detail::SplitTable<8>();
+inline constexpr std::array<std::uint8_t, 256> LowTable = detail::SplitTable<0>();
+
+// CRC-16/ARC over `count` bytes: returns (H << 8) | L.
+std::uint16_t FrameChecksum(const char *bytes, int count);
+inline std::uint16_t FrameChecksum(const QByteArray &bytes) { return FrameChecksum(bytes.constData(), int(bytes.size())); }
+
+// Two upper-case hexadecimal characters of one byte.
+QByteArray HexByte(std::uint8_t value);
+// The four characters a frame carries for a checksum: H then L.
+QByteArray ChecksumText(std::uint16_t checksum);
+
+// The complete request frame for `text`, or an empty array when the text does
+// not fit the frame buffer (longer than kMaxRequestTextLength) or holds a NUL.
+QByteArray EncodeRequest(const QByteArray &text);
+
+// A complete reply frame carrying `text` (what a controller sends).
+QByteArray EncodeReply(const QByteArray &text);
+
+// Finds a reply frame in a stream of bytes fed one at a time, checks its
+// checksum and cuts out the data after `skipCount` characters.
+class ReplyScanner
+{
+public:
+    void Reset(int skipCount);
+    // Returns kNoOutcome until a frame completes; then kChecksumError, kGoodReply or a refusal.
+    TransactionResult Feed(char byte);
+    // Feeds a chunk and returns the last non-zero outcome it produced, stopping at a checksum error.
+    TransactionResult FeedAll(const QByteArray &bytes);
+
+    const QByteArray &ReplyData() const { return m_replyData; }
+    int ReplyLength() const { return int(m_replyData.size()); }
+
+private:
+    TransactionResult Evaluate();
+
+    std::array<char, kFrameBufferSize> m_buffer{};
+    int m_write = -1;
+    int m_start = 0;
+    int m_end = 0;
+    int m_skip = 0;
+    QByteArray m_replyData;
+};
+
+// Scans a request frame on the controller side: 0x01 text 0x02 CRC CR.
+// Returns the text of each complete request with a good checksum; frames with
+// a bad checksum are reported through `checksumErrors`.
+class RequestScanner
+{
+public:
+    // Feeds one byte; returns true and sets `text` when a request completes.
+    bool Feed(char byte, QByteArray &text);
+    int checksumErrors() const { return m_checksumErrors; }
+    void Reset();
+
+private:
+    QByteArray m_frame;
+    bool m_inFrame = false;
+    int m_checksumErrors = 0;
+};
+
+} // namespace doralix

@@ -1,0 +1,44 @@
+#pragma once
+// The link over a TCP client connection. Connecting is non-blocking: the
+// connection completes later and is announced by Connected().
+
+#include "link/transport.h"
+
+#include <QTcpSocket>
+
+namespace doralix {
+
+class TcpTransport : public Transport
+{
+    Q_OBJECT
+public:
+    TcpTransport(const QString &host, quint16 port, QObject *parent = nullptr);
+    ~TcpTransport() override;
+
+    // Starts (or restarts) the connection attempt.
+    void Connect();
+    bool IsConnected() const;
+    // True while the client is connecting or connected.
+    bool IsActive() const;
+
+    QString Host() const { return m_host; }
+    quint16 Port() const { return m_port; }
+
+    bool IsUsable() const override;
+    void PrepareForRequest() override {}
+    bool Send(const QByteArray &frame) override;
+    QByteArray TakeReceived() override;
+    void Close() override;
+
+signals:
+    void Connected();
+    void Disconnected();
+    void ErrorOccurred(const QString &text);
+
+private:
+    QTcpSocket m_socket;
+    QString m_host;
+    quint16 m_port;
+};
+
+} // namespace doralix
