@@ -1,15 +1,23 @@
 # Helpers shared by every folder of the build.
 
-# doralix_library(NAME DEPENDS lib...)
-# A static library made of every source file in the calling folder and its
-# sub-folders. The folder itself is the public include root, so code includes
-# "link/frame_codec.h" style paths relative to src/ (see target_include_directories).
+# doralix_library(NAME [FOLDERS folder...] DEPENDS lib...)
+# A static library made of the source files in the calling folder and in the
+# listed sub-folders ("." is the calling folder itself, the default). A
+# sub-folder that is a library of its own is simply not listed. Code includes
+# headers by their path below src/, e.g. "link/frame_codec.h".
 function(doralix_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPENDS" ${ARGN})
+  if(NOT ARG_FOLDERS)
+    set(ARG_FOLDERS .)
+  endif()
+  set(sources)
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB found CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h
+         ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.qrc)
+    list(APPEND sources ${found})
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})

@@ -1,0 +1,81 @@
+#include "platform/dialogs.h"
+
+#include <QFileDialog>
+
+namespace doralix {
+
+namespace {
+
+class RealDialogs : public DialogService
+{
+public:
+    QMessageBox::StandardButton Message(const MessageRequest &request) override
+    {
+        QMessageBox box(request.icon, request.caption, request.text, request.buttons, request.parent);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        return static_cast<QMessageBox::StandardButton>(box.exec());
+    }
+
+    QString ChoosePath(const FileRequest &request) override
+    {
+        switch (request.kind) {
+        case FileRequest::Kind::Folder:
+            return QFileDialog::getExistingDirectory(request.parent, request.caption, request.startPath);
+        case FileRequest::Kind::OpenFile:
+            return QFileDialog::getOpenFileName(request.parent, request.caption, request.startPath, request.filter);
+        case FileRequest::Kind::SaveFile:
+            return QFileDialog::getSaveFileName(request.parent, request.caption, request.startPath, request.filter);
+        }
+        return {};
+    }
+};
+
+RealDialogs g_realDialogs;
+DialogService *g_service = nullptr;
+
+} // namespace
+
+DialogService &Dialogs()
+{
+    return g_service ? *g_service : g_realDialogs;
+}
+
+void SetDialogService(DialogService *service)
+{
+    g_service = service;
+}
+
+QMessageBox::StandardButton ShowMessage(QWidget *parent, const QString &caption, const QString &text,
+                                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
+{
+    return Dialogs().Message({parent, caption, text, icon, buttons});
+}
+
+QString ChooseFolder(QWidget *parent, const QString &caption, const QString &startPath)
+{
+    return Dialogs().ChoosePath({parent, FileRequest::Kind::Folder, caption, startPath, {}});
+}
+
+QString ChooseOpenFile(QWidget *parent, const QString &caption, const QString &startPath, const QString &filter)
+{
+    return Dialogs().ChoosePath({parent, FileRequest::Kind::OpenFile, caption, startPath, filter});
+}
+
+QString ChooseSaveFile(QWidget *parent, const QString &caption, const QString &startPath, const QString &filter)
+{
+    return Dialogs().ChoosePath({parent, FileRequest::Kind::SaveFile, caption, startPath, filter});
+}
+
+QMessageBox::StandardButton ScriptedDialogs::Message(const MessageRequest &request)
+{
+    messages << request;
+    return buttonAnswers.isEmpty() ? QMessageBox::Ok : buttonAnswers.takeFirst();
+}
+
+QString ScriptedDialogs::ChoosePath(const FileRequest &request)
+{
+    fileRequests << request;
+    return pathAnswers.isEmpty() ? QString() : pathAnswers.takeFirst();
+}
+
+} // namespace doralix
