@@ -1,0 +1,47 @@
+#pragma once
+// The three-language text catalogue: every text the interface shows in more
+// than one language, looked up by entry number in the current language.
+
+#include <QFont>
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace doralix {
+
+using TextId = int;
+inline constexpr int kCatalogueSize = 462;
+
+enum Language { kEnglish = 0, kTraditionalChinese = 1, kSimplifiedChinese = 2 };
+inline constexpr int kLanguageCount = 3;
+
+// The language in use (0 English, 1 Traditional Chinese, 2 Simplified Chinese).
+int LanguageIndex();
+// Switches the language (an index outside 0..2 counts as 0), stores it in the
+// settings as LanguageIndex and announces the change.
+void SelectLanguage(int index);
+// Sets the language without storing it (start-up reads it from the settings).
+void SetLanguageIndex(int index);
+
+// Entry `id` in the current language / in `language`; empty for an unknown id.
+QString Text(TextId id);
+QString Text(TextId id, int language);
+
+// The font of a language: the classic face where installed, else the closest
+// installed face that has the script (a CJK face for Chinese).
+QFont LanguageFont(int language);
+// Gives a whole window the current language's font.
+void ApplyLanguageFont(QWidget *window);
+
+// Announces language changes to every open window.
+class LanguageNotifier : public QObject
+{
+    Q_OBJECT
+public:
+    static LanguageNotifier &Instance();
+signals:
+    void LanguageChanged(int index);
+};
+
+} // namespace doralix
