@@ -13,7 +13,7 @@
 #include <QThread>
 #include <QTimer>
 
-Q_LOGGING_CATEGORY(lcLink, "doralix.link")
+Q_LOGGING_CATEGORY(lcLink, "doralix.link", QtInfoMsg)
 
 namespace doralix {
 

@@ -1,0 +1,231 @@
+// The link's exchange over TCP, UDP and a pseudo-terminal serial port against
+// a peer whose replies each test controls.
+
+#include "link/device_link.h"
+#include "support/test_peer.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace doralix;
+using doralix::test::TestPeer;
+
+namespace {
+enum class Via { Tcp, Udp, Pty };
+
+// Opens the link to `peer` and waits until it can carry a request.
+bool Connect(TestPeer &peer, Via via)
+{
+    DeviceLink &link = Link();
+    switch (via) {
+    case Via::Tcp:
+        if (!peer.ListenTcp() || !link.OpenTcpLink(QStringLiteral("127.0.0.1"), peer.Port()))
+            return false;
+        return QTest::qWaitFor([&] { return link.IsTcpConnected(); }, 2000);
+    case Via::Udp:
+        return peer.ListenUdp() && link.OpenUdpLink(QStringLiteral("127.0.0.1"), peer.Port(), 0);
+    case Via::Pty:
+        return peer.OpenPty() && link.OpenSerialDevice(peer.PtyPath(), QStringLiteral("19200,e,8,1"));
+    }
+    return false;
+}
+
+QByteArray Splice(const QByteArray &frame, int piece, QList<QByteArray> &out)
+{
+    for (qsizetype i = 0; i < frame.size(); i += piece)
+        out << frame.mid(i, piece);
+    return frame;
+}
+} // namespace
+
+class TestDeviceLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        peer = std::make_unique<TestPeer>();
+        Link().SetWaitStrategy(WaitStrategy::EventDriven);
+    }
+    void cleanup()
+    {
+        Link().CloseLink();
+        peer.reset();
+    }
+
+    void transports_data()
+    {
+        QTest::addColumn<int>("via");
+        QTest::newRow("tcp") << int(Via::Tcp);
+        QTest::newRow("udp") << int(Via::Udp);
+#ifdef Q_OS_UNIX
+        QTest::newRow("pty") << int(Via::Pty);
+#endif
+    }
+
+    void goodReply_data() { transports_data(); }
+    void goodReply()
+    {
+        QFETCH(int, via);
+        QVERIFY(Connect(*peer, Via(via)));
+        peer->SetResponder([](const QByteArray &r) { return QList<QByteArray>{TestPeer::Answer(r, 6, "20261211")}; });
+        QCOMPARE(Link().Transact("0001AS", 6), kGoodReply);
+        QCOMPARE(Link().ReplyData(), QByteArray("20261211"));
+        QCOMPARE(Link().ReplyLength(), 8);
+        QCOMPARE(peer->Requests(), QList<QByteArray>{"0001AS"});
+    }
+
+    void replyTricklingInByteByByte_data() { transports_data(); }
+    void replyTricklingInByteByByte()
+    {
+        QFETCH(int, via);
+        QVERIFY(Connect(*peer, Via(via)));
+        peer->SetResponder([](const QByteArray &r) {
+            QList<QByteArray> pieces;
+            Splice(TestPeer::Answer(r, 6, "V1.23-45"), 1, pieces);
+            return pieces;
+        });
+        peer->SetPieceDelay(1);
+        QCOMPARE(Link().Transact("0001DB", 6), kGoodReply);
+        QCOMPARE(Link().ReplyData(), QByteArray("V1.23-45"));
+    }
+
+    void silenceGivesNoReplyAfterTheLimit_data() { transports_data(); }
+    void silenceGivesNoReplyAfterTheLimit()
+    {
+        QFETCH(int, via);
+        QVERIFY(Connect(*peer, Via(via)));
+        peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(Link().Transact("0001AB", 6), kNoReply);
+        // The wait must never end before the limit.
+        QVERIFY(timer.elapsed() >= kReplyTimeoutMs);
+        QCOMPARE(Link().ReplyLength(), 0);
+    }
+
+    void outcomesOtherThanGood_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("result");
+        QByteArray badCrc = EncodeReply("0001AB12");
+        badCrc[badCrc.size() - 2] = badCrc[badCrc.size() - 2] == '0' ? '1' : '0';
+        QTest::newRow("refused C") << EncodeReply("0001\x0E" "C") << 23;
+        QTest::newRow("checksum mismatch") << badCrc << kChecksumError;
+    }
+    void outcomesOtherThanGood()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, result);
+        QVERIFY(Connect(*peer, Via::Tcp));
+        peer->SetResponder([reply](const QByteArray &) { return QList<QByteArray>{reply}; });
+        QCOMPARE(Link().Transact("0001AB", 4), result);
+    }
+
+    void noLinkMeansNothingExchanged()
+    {
+        Link().CloseLink();
+        QCOMPARE(Link().Transact("0001AB", 6), kNothingExchanged);
+        QVERIFY(!Link().EnsureLinkOpen());
+        QVERIFY(!Link().OpenSerialLink(0, QStringLiteral("19200,e,8,1")));
+        QVERIFY(!Link().OpenSerialLink(-3, QStringLiteral("19200,e,8,1")));
+        QVERIFY(!Link().DeviceIdentified());
+        QVERIFY(!Link().IsBusy());
+    }
+
+    void requestTooLongIsNotSent()
+    {
+        QVERIFY(Connect(*peer, Via::Tcp));
+        QCOMPARE(Link().Transact(QByteArray(kMaxRequestTextLength + 1, 'A'), 6), kNothingExchanged);
+        QCOMPARE(Link().Transact("0001AB", 6), kGoodReply);
+        QCOMPARE(peer->Requests(), QList<QByteArray>{"0001AB"});
+    }
+
+    void secondExchangeDuringAWaitIsRefused()
+    {
+        QVERIFY(Connect(*peer, Via::Tcp));
+        peer->SetResponder([](const QByteArray &r) { return QList<QByteArray>{QByteArray(), TestPeer::Answer(r, 6, "1")}; });
+        peer->SetPieceDelay(60);
+        int nested = -1;
+        QTimer::singleShot(20, this, [&] { nested = Link().Transact("0001AF01", 6); });
+        QCOMPARE(Link().Transact("0001AB", 6), kGoodReply);
+        QCOMPARE(nested, kNothingExchanged);
+        QCOMPARE(peer->Requests(), QList<QByteArray>{"0001AB"});
+    }
+
+    void closingDuringAWaitEndsItSafely()
+    {
+        QVERIFY(Connect(*peer, Via::Tcp));
+        peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
+        QTimer::singleShot(20, this, [] { Link().CloseLink(); });
+        QCOMPARE(Link().Transact("0001AB", 6), kNothingExchanged);
+        QCOMPARE(Link().Transact("0001AB", 6), kNothingExchanged);
+    }
+
+#ifdef Q_OS_UNIX
+    void staleSerialBytesArePurged()
+    {
+        QVERIFY(Connect(*peer, Via::Pty));
+        peer->SendRaw(EncodeReply("0001ABSTALE"));
+        QTest::qWait(50);
+        QCOMPARE(Link().Transact("0001AB", 6), kGoodReply);
+        QCOMPARE(Link().ReplyData(), QByteArray("OK"));
+    }
+#endif
+
+    void staleTcpBytesAreScannedFirst()
+    {
+        QVERIFY(Connect(*peer, Via::Tcp));
+        peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
+        peer->SendRaw(EncodeReply("0001ABLATE"));
+        QTest::qWait(50);
+        QCOMPARE(Link().Transact("0001AB", 6), kGoodReply);
+        QCOMPARE(Link().ReplyData(), QByteArray("LATE"));
+    }
+
+    void udpKeepsEveryPieceOfASplitReplyButDropsEarlierDatagrams()
+    {
+        QVERIFY(Connect(*peer, Via::Udp));
+        QCOMPARE(Link().Transact("0001AB", 6), kGoodReply); // the peer learns where we are
+        peer->SendRaw(EncodeReply("0001ABSTALE"));
+        QTest::qWait(50);
+        peer->SetResponder([](const QByteArray &r) {
+            QList<QByteArray> pieces;
+            Splice(TestPeer::Answer(r, 6, "FRESH"), 5, pieces);
+            return pieces;
+        });
+        peer->SetPieceDelay(0);
+        QCOMPARE(Link().Transact("0001AB", 6), kGoodReply);
+        QCOMPARE(Link().ReplyData(), QByteArray("FRESH"));
+    }
+
+    void lostTcpConnectionReconnects()
+    {
+        QVERIFY(Connect(*peer, Via::Tcp));
+        QSignalSpy connected(&Link(), &DeviceLink::TcpConnected);
+        peer->DropConnection();
+        QVERIFY(QTest::qWaitFor([] { return !Link().IsTcpConnected(); }, 2000));
+        QCOMPARE(Link().Transact("0001AB", 6), kNothingExchanged);
+        QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, 2000);
+        QCOMPARE(Link().Transact("0001AB", 6), kGoodReply);
+    }
+
+    void pollingBaselineGivesTheSameResults()
+    {
+        QVERIFY(Connect(*peer, Via::Tcp));
+        Link().SetWaitStrategy(WaitStrategy::Poll5ms);
+        QCOMPARE(Link().Transact("0001AS", 6), kGoodReply);
+        QCOMPARE(Link().ReplyData(), QByteArray("OK"));
+        peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
+        QCOMPARE(Link().Transact("0001AS", 6), kNoReply);
+    }
+
+private:
+    std::unique_ptr<TestPeer> peer;
+};
+
+QTEST_GUILESS_MAIN(TestDeviceLink)
+#include "test_device_link.moc"
