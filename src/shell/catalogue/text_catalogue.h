@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+class QLocale;
 class QWidget;
 
 namespace doralix {
@@ -15,6 +16,13 @@ inline constexpr int kCatalogueSize = 462;
 
 enum Language { kEnglish = 0, kTraditionalChinese = 1, kSimplifiedChinese = 2 };
 inline constexpr int kLanguageCount = 3;
+
+// A language index as used: 0..2 as they are, anything else 0 (English).
+int NormalisedLanguageIndex(int index);
+// The interface language that suits a locale: Simplified Chinese for Chinese
+// as used in mainland China, Traditional Chinese for Taiwan and Hong Kong,
+// English for everything else.
+int LanguageForLocale(const QLocale &locale);
 
 // The language in use (0 English, 1 Traditional Chinese, 2 Simplified Chinese).
 int LanguageIndex();
