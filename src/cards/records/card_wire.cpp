@@ -1,0 +1,118 @@
+#include "cards/records/card_wire.h"
+
+#include "cards/records/record_layout.h"
+
+namespace doralix::cards {
+
+namespace {
+
+constexpr int kShortCardNoWidth = 4;
+constexpr int kLongCardNoWidth = 7;
+constexpr int kLargestShortCardNo = 9999;
+
+std::optional<QList<CardRecord>> DecodeRecords(const RecordLayout &layout, QByteArrayView data)
+{
+    const qsizetype count = data.size() / layout.length;
+    if (data.isEmpty() || data.size() % layout.length != 0 || count > kBatchSize)
+        return std::nullopt;
+    QList<CardRecord> cards;
+    cards.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        auto card = DecodeRecord(layout, data.sliced(i * layout.length, layout.length), true);
+        if (!card)
+            return std::nullopt;
+        cards.append(*card);
+    }
+    return cards;
+}
+
+} // namespace
+
+QByteArray CardNumberText(int cardNo, CardNumberForm form)
+{
+    const int width = (form == CardNumberForm::Command && cardNo > kLargestShortCardNo) ? kLongCardNoWidth : kShortCardNoWidth;
+    return QByteArray::number(cardNo).rightJustified(width, '0');
+}
+
+QString CardNumberDisplay(int cardNo)
+{
+    return QString::number(cardNo).rightJustified(kShortCardNoWidth, u'0');
+}
+
+QByteArray ReadCardRequest(const QByteArray &deviceId, int cardNo)
+{
+    return deviceId + "HB" + CardNumberText(cardNo);
+}
+
+std::optional<CardRecord> DecodeReadReply(int cardNo, const QByteArray &replyData)
+{
+    if (replyData.size() != kReadReplyLength || replyData.startsWith(kEmptyCardId))
+        return std::nullopt;
+    auto card = DecodeRecord(kCardBodyLayout, replyData, false);
+    if (card)
+        card->cardNo = CardNumberDisplay(cardNo);
+    return card;
+}
+
+QByteArray EncodeReadReply(const CardRecord &card)
+{
+    return EncodeRecord(kCardBodyLayout, card);
+}
+
+QByteArray EncodeWriteRecord(const CardRecord &card, CardNumberForm form)
+{
+    return CardNumberText(ParseNumber(card.cardNo, 0), form) + EncodeRecord(kCardBodyLayout, card);
+}
+
+std::optional<CardRecord> DecodeWriteRecord(QByteArrayView data)
+{
+    const qsizetype numberWidth = data.size() - kCardBodyLayout.length;
+    if (numberWidth < 1 || numberWidth > kLongCardNoWidth)
+        return std::nullopt;
+    const QByteArrayView number = data.first(numberWidth);
+    for (char c : number)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    auto card = DecodeRecord(kCardBodyLayout, data.sliced(numberWidth), true);
+    if (card)
+        card->cardNo = QString::fromLatin1(number);
+    return card;
+}
+
+QByteArray EncodeBatchRecord(const CardRecord &card)
+{
+    return EncodeRecord(kBatchLayout, card);
+}
+
+QByteArray EncodeTextRecord(const CardRecord &card, QStringEncoder *encoder)
+{
+    return EncodeRecord(kTextLayout, card, encoder);
+}
+
+QList<CardBatch> BuildBatches(const QList<CardRecord> &cards, int batchSize, QStringEncoder *encoder)
+{
+    if (batchSize < 1)
+        batchSize = 1;
+    QList<CardBatch> batches;
+    for (const CardRecord &card : cards) {
+        if (batches.isEmpty() || batches.last().count == batchSize)
+            batches.append(CardBatch{});
+        CardBatch &batch = batches.last();
+        batch.cards += EncodeBatchRecord(card);
+        batch.texts += EncodeTextRecord(card, encoder);
+        ++batch.count;
+    }
+    return batches;
+}
+
+std::optional<QList<CardRecord>> DecodeBatch(QByteArrayView data)
+{
+    return DecodeRecords(kBatchLayout, data);
+}
+
+std::optional<QList<CardRecord>> DecodeTextBatch(QByteArrayView data)
+{
+    return DecodeRecords(kTextLayout, data);
+}
+
+} // namespace doralix::cards

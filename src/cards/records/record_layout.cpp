@@ -1,0 +1,149 @@
+#include "cards/records/record_layout.h"
+
+#include <QStringEncoder>
+
+namespace doralix::cards {
+
+namespace {
+
+constexpr std::array<FieldDef, 5> kBodyFields{{
+    {"card ID", &CardRecord::cardId, 0, kCardIdLength, FieldKind::Hex, 0},
+    {"AppNo", &CardRecord::appNo, 16, 2, FieldKind::Decimal, 1},
+    {"Type", &CardRecord::type, 18, 1, FieldKind::Decimal, 0},
+    {"PIN", &CardRecord::pin, 19, kPinLength, FieldKind::Pin, 0},
+    {"APB", &CardRecord::apb, 23, 1, FieldKind::Decimal, 0},
+}};
+constexpr int kBodyLength = 24;
+
+constexpr int kLongCardNoWidth = 7;
+
+// A seven-digit card number followed by `body`, shifted behind it.
+template <std::size_t N>
+constexpr std::array<FieldDef, N + 1> AfterCardNumber(const std::array<FieldDef, N> &body)
+{
+    std::array<FieldDef, N + 1> out{};
+    out[0] = {"card number", &CardRecord::cardNo, 0, kLongCardNoWidth, FieldKind::Decimal, 0};
+    for (std::size_t i = 0; i < N; ++i) {
+        out[i + 1] = body[i];
+        out[i + 1].offset += kLongCardNoWidth;
+    }
+    return out;
+}
+
+constexpr auto kBatchFields = AfterCardNumber(kBodyFields);
+constexpr auto kTextFields = AfterCardNumber(std::array<FieldDef, 1>{{
+    {"show text", &CardRecord::showText, 0, kShowTextLength, FieldKind::Text, 0},
+}});
+
+int PowerOfTen(int width)
+{
+    int value = 1;
+    for (int i = 0; i < width; ++i)
+        value *= 10;
+    return value;
+}
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+QByteArray FitText(const QString &text, int width, QStringEncoder *encoder)
+{
+    QByteArray out;
+    if (!encoder) {
+        out = text.left(width).toLatin1();
+    } else {
+        // Whole characters only: a double-byte character that would end
+        // beyond the field is left out rather than cut in half.
+        for (qsizetype i = 0; i < text.size();) {
+            const qsizetype step = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+            const QByteArray piece = encoder->encode(QStringView(text).mid(i, step));
+            if (out.size() + piece.size() > width)
+                break;
+            out += piece;
+            i += step;
+        }
+    }
+    return out.leftJustified(width, ' ', true);
+}
+
+} // namespace
+
+const RecordLayout kCardBodyLayout{"card body", kBodyFields, kBodyLength};
+const RecordLayout kBatchLayout{"batch record", kBatchFields, kLongCardNoWidth + kBodyLength};
+const RecordLayout kTextLayout{"text record", kTextFields, kLongCardNoWidth + kShowTextLength};
+
+int ParseNumber(const QString &text, int fallback)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok && value >= 0 ? value : fallback;
+}
+
+QByteArray EncodeField(const FieldDef &def, const QString &text, QStringEncoder *encoder)
+{
+    switch (def.kind) {
+    case FieldKind::Decimal: {
+        const int value = ParseNumber(text, def.fallback) % PowerOfTen(def.width);
+        return QByteArray::number(value).rightJustified(def.width, '0');
+    }
+    case FieldKind::Hex:
+        return (QByteArray(def.width, '0') + text.trimmed().toLatin1()).right(def.width);
+    case FieldKind::Pin:
+        return (text.trimmed().toLatin1() + QByteArray(def.width, 'X')).left(def.width);
+    case FieldKind::Text:
+        return FitText(text, def.width, encoder);
+    }
+    return QByteArray(def.width, ' ');
+}
+
+bool FieldIsWellFormed(const FieldDef &def, QByteArrayView bytes)
+{
+    if (bytes.size() != def.width)
+        return false;
+    for (char c : bytes) {
+        switch (def.kind) {
+        case FieldKind::Decimal:
+            if (!IsDigit(c))
+                return false;
+            break;
+        case FieldKind::Hex:
+            if (!IsHexDigit(c))
+                return false;
+            break;
+        case FieldKind::Pin:
+            if (!IsDigit(c) && c != 'X')
+                return false;
+            break;
+        case FieldKind::Text:
+            if (c == '\0')
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
+QByteArray EncodeRecord(const RecordLayout &layout, const CardRecord &card, QStringEncoder *encoder)
+{
+    QByteArray out;
+    out.reserve(layout.length);
+    for (const FieldDef &def : layout.fields)
+        out += EncodeField(def, card.*def.member, encoder);
+    return out;
+}
+
+std::optional<CardRecord> DecodeRecord(const RecordLayout &layout, QByteArrayView bytes, bool strict)
+{
+    if (bytes.size() != layout.length)
+        return std::nullopt;
+    CardRecord card;
+    for (const FieldDef &def : layout.fields) {
+        const QByteArrayView field = bytes.sliced(def.offset, def.width);
+        if (strict && !FieldIsWellFormed(def, field))
+            return std::nullopt;
+        card.*def.member = QString::fromLatin1(field);
+    }
+    return card;
+}
+
+} // namespace doralix::cards
