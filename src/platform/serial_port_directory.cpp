@@ -3,7 +3,6 @@
 #include "platform/settings_store.h"
 
 #include <QFileInfo>
-#include <QMap>
 #include <QSerialPortInfo>
 #include <algorithm>
 
@@ -26,22 +25,32 @@ QMap<int, QString> SyncedMapping()
         if (number > 0 && key.compare(QStringLiteral("COM%1").arg(number), Qt::CaseInsensitive) == 0)
             mapping.insert(number, store->value(key).toString());
     }
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        const QString device = info.systemLocation();
-        if (device.isEmpty() || mapping.values().contains(device))
-            continue;
-        int number = 1;
-        while (mapping.contains(number))
-            ++number;
-        mapping.insert(number, device);
-        store->setValue(QStringLiteral("COM%1").arg(number), device);
-    }
+    QStringList devices;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+        devices << info.systemLocation();
+    for (int number : SerialPortDirectory::AssignNumbers(mapping, devices))
+        store->setValue(QStringLiteral("COM%1").arg(number), mapping.value(number));
     store->endGroup();
     return mapping;
 }
 #endif
 
 } // namespace
+
+QList<int> SerialPortDirectory::AssignNumbers(QMap<int, QString> &mapping, const QStringList &devices)
+{
+    QList<int> assigned;
+    for (const QString &device : devices) {
+        if (device.isEmpty() || mapping.values().contains(device))
+            continue;
+        int number = 1;
+        while (mapping.contains(number))
+            ++number;
+        mapping.insert(number, device);
+        assigned << number;
+    }
+    return assigned;
+}
 
 int SerialPortDirectory::ComNumber(const QString &comName)
 {

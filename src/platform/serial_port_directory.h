@@ -5,6 +5,8 @@
 // /dev/pts/3); a user or a test may edit that mapping by hand.
 
 #include <QString>
+#include <QList>
+#include <QMap>
 #include <QStringList>
 
 namespace doralix {
@@ -24,6 +26,10 @@ public:
 
     // The device a user typed: "COMn" through the directory, anything else as a path.
     static QString ResolveDevice(const QString &nameOrPath);
+
+    // Gives each device of `devices` that `mapping` (number -> device) does not
+    // hold yet the lowest free number; returns the numbers it assigned.
+    static QList<int> AssignNumbers(QMap<int, QString> &mapping, const QStringList &devices);
 };
 
 } // namespace doralix
