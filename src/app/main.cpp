@@ -1,12 +1,9 @@
 #include "shell/placeholder_window.h"
-
-#include <QApplication>
+#include "shell/startup/doralix_application.h"
+#include "shell/startup/program_start.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Doralix"));
-    doralix::PlaceholderWindow window;
-    window.show();
-    return QApplication::exec();
+    doralix::DoralixApplication app(argc, argv);
+    return doralix::RunProgram([] { return std::make_unique<doralix::PlaceholderWindow>(); });
 }

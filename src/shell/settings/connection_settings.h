@@ -4,6 +4,8 @@
 // first clock tick, and saving the values of the page that connected. All of
 // it is plain data and functions; the main window holds the controls.
 
+#include "link/device_link.h" // kDefaultNetworkPort
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -16,7 +18,6 @@ namespace doralix {
 // MainActivePage.
 enum class ConnectionPage { Com = 1, Tcp = 2, Udp = 3 };
 
-inline constexpr int kDefaultNetworkPort = 5001;
 inline constexpr char kDefaultSerialMode[] = "19200,e,8,1";
 inline constexpr char kDefaultControllerAddress[] = "192.168.1.101";
 inline constexpr char kDefaultDeviceId[] = "0001";
