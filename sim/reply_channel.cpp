@@ -1,0 +1,71 @@
+#include "sim/reply_channel.h"
+
+#include <algorithm>
+
+namespace doralix::sim {
+
+ReplyChannel::ReplyChannel(QByteArray transport, Writer writer, Closer closer, RequestSink sink, QObject *parent)
+    : QObject(parent), m_transport(std::move(transport)), m_writer(std::move(writer)), m_closer(std::move(closer)),
+      m_sink(std::move(sink))
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &ReplyChannel::Pump);
+    m_clock.start();
+}
+
+void ReplyChannel::Feed(const QByteArray &bytes)
+{
+    QByteArray text;
+    for (char c : bytes) {
+        if (m_closed)
+            return;
+        if (m_scanner.Feed(c, text))
+            m_sink(*this, text);
+    }
+}
+
+void ReplyChannel::Send(const QByteArray &frame, int delayMs, int pieceBytes, int gapMs, bool closeAfter)
+{
+    if (m_closed)
+        return;
+    // Fast path: nothing waiting, nothing to delay or cut.
+    if (m_queue.empty() && delayMs <= 0 && pieceBytes <= 0) {
+        m_writer(frame);
+        if (closeAfter && m_closer) {
+            m_closed = true;
+            m_closer();
+        }
+        return;
+    }
+    const qint64 start = std::max(m_clock.elapsed() + delayMs, m_queue.empty() ? 0 : m_queue.back().dueMs);
+    const qsizetype piece = pieceBytes > 0 ? pieceBytes : frame.size();
+    qint64 due = start;
+    for (qsizetype from = 0; from < frame.size(); from += piece) {
+        const bool last = from + piece >= frame.size();
+        m_queue.push_back(Piece{due, frame.mid(from, piece), last && closeAfter});
+        due += gapMs;
+    }
+    Pump();
+}
+
+void ReplyChannel::Pump()
+{
+    while (!m_queue.empty() && !m_closed) {
+        const qint64 wait = m_queue.front().dueMs - m_clock.elapsed();
+        if (wait > 0) {
+            m_timer.start(int(wait));
+            return;
+        }
+        const Piece piece = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_writer(piece.bytes);
+        if (piece.closeAfter && m_closer) {
+            m_closed = true;
+            m_queue.clear();
+            m_closer();
+        }
+    }
+}
+
+} // namespace doralix::sim

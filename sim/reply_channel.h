@@ -1,0 +1,61 @@
+#pragma once
+// One conversation of the virtual controller on one transport (a TCP
+// connection, a UDP peer, the pseudo-terminal): finds request frames in the
+// bytes that arrive, and sends reply frames back in order, each after its
+// delay and in pieces when asked.
+
+#include "link/frame_codec.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+namespace doralix::sim {
+
+class ReplyChannel : public QObject
+{
+    Q_OBJECT
+public:
+    using Writer = std::function<void(const QByteArray &)>;
+    using Closer = std::function<void()>;
+    using RequestSink = std::function<void(ReplyChannel &, const QByteArray &)>;
+
+    ReplyChannel(QByteArray transport, Writer writer, Closer closer, RequestSink sink, QObject *parent);
+
+    const QByteArray &Transport() const { return m_transport; }
+    bool CanClose() const { return bool(m_closer); }
+
+    // Bytes that arrived; every complete request goes to the sink.
+    void Feed(const QByteArray &bytes);
+    // Sends `frame` after `delayMs`, in pieces of `pieceBytes` (0: whole) a
+    // few ms apart, then closes the conversation if `closeAfter`.
+    void Send(const QByteArray &frame, int delayMs, int pieceBytes, int gapMs, bool closeAfter);
+
+    int RepliesSent() const { return m_repliesSent; }
+    void CountReply() { ++m_repliesSent; }
+
+private:
+    struct Piece
+    {
+        qint64 dueMs;
+        QByteArray bytes;
+        bool closeAfter;
+    };
+    void Pump();
+
+    QByteArray m_transport;
+    Writer m_writer;
+    Closer m_closer;
+    RequestSink m_sink;
+    RequestScanner m_scanner;
+    std::deque<Piece> m_queue;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    int m_repliesSent = 0;
+    bool m_closed = false;
+};
+
+} // namespace doralix::sim

@@ -1,0 +1,194 @@
+#include "sim/virtual_controller.h"
+
+#include "link/command_index.h"
+#include "link/frame_codec.h"
+#include "sim/handlers/handlers.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#if defined(DORALIX_SIM_CARDS) && __has_include("sim/cards/card_commands.h") && __has_include("sim/cards/card_store.h")
+#include "sim/cards/card_commands.h"
+#include "sim/cards/card_store.h"
+#define DORALIX_SIM_WITH_CARDS 1
+#endif
+
+namespace doralix::sim {
+
+namespace {
+
+bool IsCommandLetter(char c) { return c >= 'A' && c <= 'Z'; }
+
+// Commands a controller answers when addressed as "0000" on a shared bus.
+bool AnswersBroadcast(const QByteArray &letters, const QByteArray &data)
+{
+    return (letters == cmd::Address && data.isEmpty()) || letters == cmd::SetIdBySerial;
+}
+
+// Commands a search probes with two-digit addresses.
+bool AnswersSearchAddress(const QByteArray &letters)
+{
+    return letters == cmd::ReadSerialNumber || letters == cmd::SearchProbe || letters == cmd::ReadVersion;
+}
+
+} // namespace
+
+VirtualController::VirtualController(QObject *parent) : QObject(parent)
+{
+    RegisterIdentityCommands(m_commands, *this);
+    RegisterClockCommands(m_commands, *this);
+    RegisterRecordCommands(m_commands, m_state);
+    RegisterModuleCommands(m_commands, m_state);
+    RegisterFlowCommands(m_commands, m_state);
+#ifdef DORALIX_SIM_WITH_CARDS
+    m_cards = std::make_shared<CardStore>();
+    RegisterCardCommands(m_commands, *m_cards);
+#endif
+}
+
+VirtualController::~VirtualController() = default;
+
+std::optional<QByteArray> VirtualController::HandleRequest(const QByteArray &requestText)
+{
+    return HandleRequest(requestText, "direct");
+}
+
+std::optional<QByteArray> VirtualController::HandleRequest(const QByteArray &requestText, const QByteArray &transport)
+{
+    m_log.Record("request", transport, requestText);
+    const std::optional<QByteArray> reply = Answer(requestText);
+    if (reply)
+        m_log.Record("reply", transport, *reply);
+    emit RequestHandled(requestText, reply.value_or(QByteArray()));
+    return reply;
+}
+
+std::optional<QByteArray> VirtualController::Answer(const QByteArray &requestText)
+{
+    // The address is the run of digits in front of the command letters:
+    // four digits normally, two while a search probes.
+    qsizetype digits = 0;
+    while (digits < requestText.size() && requestText[digits] >= '0' && requestText[digits] <= '9')
+        ++digits;
+    if ((digits != 4 && digits != 2) || requestText.size() < digits + 2)
+        return std::nullopt;
+    const QByteArray address = requestText.left(digits);
+    const QByteArray letters = requestText.mid(digits, 2);
+    const QByteArray data = requestText.mid(digits + 2);
+
+    const QByteArray &own = m_state.identity.address;
+    bool addressed = false;
+    if (digits == 4)
+        addressed = address == own || (address == cmd::BroadcastAddress && AnswersBroadcast(letters, data));
+    else
+        addressed = address.toInt() == own.toInt() && AnswersSearchAddress(letters);
+    if (!addressed)
+        return std::nullopt;
+
+    CommandResult result = CommandResult::Refuse(kRefuseUnknownCommand);
+    if (m_silent.contains(letters))
+        result = CommandResult::Silence();
+    else if (const auto forced = m_refusals.constFind(letters); forced != m_refusals.constEnd())
+        result = CommandResult::Refuse(forced.value());
+    else if (IsCommandLetter(letters[0]) && IsCommandLetter(letters[1]))
+        result = Dispatch(letters, data);
+
+    switch (result.kind()) {
+    case CommandResult::Kind::Silent:
+        return std::nullopt;
+    case CommandResult::Kind::Refuse:
+        return address + letters + kRefusalMark + result.refusalLetter();
+    case CommandResult::Kind::Reply:
+        break;
+    }
+    return address + letters + result.data();
+}
+
+CommandResult VirtualController::Dispatch(const QByteArray &letters, const QByteArray &data)
+{
+    // A system item may have a handler of its own ("AF72").
+    if (letters == cmd::SystemItem && data.size() >= 2) {
+        if (const CommandHandler *item = m_commands.Find(letters + data.left(2)))
+            return (*item)(data.mid(2));
+    }
+    if (const CommandHandler *handler = m_commands.Find(letters))
+        return (*handler)(data);
+    return CommandResult::Refuse(kRefuseUnknownCommand);
+}
+
+QDateTime VirtualController::Clock() const
+{
+    return QDateTime::currentDateTime().addSecs(m_state.clockOffsetSeconds);
+}
+
+void VirtualController::SetClock(const QDateTime &clock)
+{
+    m_state.clockOffsetSeconds = QDateTime::currentDateTime().secsTo(clock);
+}
+
+bool VirtualController::FillRandomCards(int count, quint32 seed)
+{
+#ifdef DORALIX_SIM_WITH_CARDS
+    m_cards->FillRandom(count, seed);
+    return true;
+#else
+    Q_UNUSED(count);
+    Q_UNUSED(seed);
+    return false;
+#endif
+}
+
+QJsonObject VirtualController::ToJson() const
+{
+    QJsonObject json = m_state.ToJson();
+#ifdef DORALIX_SIM_WITH_CARDS
+    json["cards"] = m_cards->ToJson();
+#endif
+    return json;
+}
+
+bool VirtualController::FromJson(const QJsonObject &json)
+{
+    if (!m_state.FromJson(json))
+        return false;
+#ifdef DORALIX_SIM_WITH_CARDS
+    if (json.contains("cards"))
+        m_cards->FromJson(json.value("cards").toObject());
+#endif
+    return true;
+}
+
+bool VirtualController::SaveState(const QString &path, QString *error) const
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(ToJson()).toJson(QJsonDocument::Indented));
+        if (file.commit())
+            return true;
+    }
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+bool VirtualController::LoadState(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!document.isObject() || !FromJson(document.object())) {
+        if (error)
+            *error = parseError.error != QJsonParseError::NoError ? parseError.errorString()
+                                                                  : QStringLiteral("not a controller state");
+        return false;
+    }
+    return true;
+}
+
+} // namespace doralix::sim
