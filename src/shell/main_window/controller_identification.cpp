@@ -1,0 +1,231 @@
+#include "shell/main_window/controller_identification.h"
+
+#include "link/command_index.h"
+#include "link/device_link.h"
+#include "platform/clock.h"
+#include "platform/serial_port_directory.h"
+#include "shell/clock/number_text.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcIdentify, "doralix.identify")
+
+namespace doralix {
+
+namespace {
+// Four characters of the address that AC returns at the end of its data.
+constexpr int kAddressDigits = 4;
+// The serial number the set-ID commands carry.
+constexpr int kSerialNumberDigits = 8;
+// A set-ID or address reply must carry more than this.
+constexpr int kShortReplyLength = 3;
+} // namespace
+
+ControllerIdentification::ControllerIdentification(IdentificationObserver &observer) : m_observer(observer)
+{
+}
+
+int ControllerIdentification::Exchange(const QByteArray &text, int skip)
+{
+    if (m_transport == Transport::Serial)
+        PumpingSleep(kSerialAttemptPauseMs);
+    if (Stopped())
+        return kNothingExchanged;
+    return Link().Transact(text, skip);
+}
+
+bool ControllerIdentification::SerialNumberStep(int attempts, bool intoEdits, int pauseAfterFailureMs)
+{
+    DeviceLink &link = Link();
+    for (int attempt = 0; attempt < attempts && !Stopped(); ++attempt) {
+        const QByteArray id = link.CurrentDeviceId();
+        if (Exchange(id + cmd::ReadSerialNumber, EchoSkip(id)) == kGoodReply
+            && link.ReplyLength() >= kSerialNumberMinLength) {
+            m_facts.serialNumber = link.ReplyData();
+            m_facts.serialNumberValid = true;
+            if (intoEdits)
+                m_observer.RememberSerial(m_facts.serialNumber);
+            m_observer.SerialNumberRead(m_facts.serialNumber, intoEdits);
+            return true;
+        }
+        if (pauseAfterFailureMs > 0)
+            PumpingSleep(pauseAfterFailureMs);
+    }
+    return false;
+}
+
+bool ControllerIdentification::AddressStep(int attempts)
+{
+    DeviceLink &link = Link();
+    const QByteArray request = QByteArray(cmd::BroadcastAddress) + cmd::Address;
+    for (int attempt = 0; attempt < attempts && !Stopped(); ++attempt) {
+        if (Exchange(request, EchoSkip(cmd::BroadcastAddress)) != kGoodReply || link.ReplyLength() <= kShortReplyLength)
+            continue;
+        const QByteArray digits = link.ReplyData().right(kAddressDigits);
+        const int address = NumberOr(QString::fromLatin1(digits), 0);
+        if (address <= 0)
+            continue;
+        link.SetCurrentDeviceId(AddressText(address));
+        m_observer.AddressFound(link.CurrentDeviceId());
+        return true;
+    }
+    return false;
+}
+
+void ControllerIdentification::SetIdProbe()
+{
+    if (Stopped())
+        return;
+    DeviceLink &link = Link();
+    const QByteArray request = QByteArray(cmd::BroadcastAddress) + cmd::SetIdBySerial
+        + m_observer.ProbeSerialNumber().left(kSerialNumberDigits);
+    if (Exchange(request, EchoSkip(cmd::BroadcastAddress)) == kGoodReply && link.ReplyLength() > kShortReplyLength) {
+        m_facts.setIdSupported = true;
+        m_observer.SetIdSupported();
+    }
+}
+
+bool ControllerIdentification::TcpReconnectProbe()
+{
+    const QByteArray serial = m_observer.ReconnectSerialNumber();
+    if (serial.isEmpty())
+        return false;
+    DeviceLink &link = Link();
+    const QByteArray request = QByteArray(cmd::BroadcastAddress) + cmd::SetIdBySerial + serial.left(kSerialNumberDigits);
+    for (int attempt = 0; attempt < kTcpStepAttempts && !Stopped(); ++attempt) {
+        PumpingSleep(kSerialAttemptPauseMs);
+        if (Stopped())
+            return false;
+        if (link.Transact(request, EchoSkip(cmd::BroadcastAddress)) == kGoodReply
+            && link.ReplyLength() > kShortReplyLength) {
+            link.SetCurrentDeviceId(AddressText(NumberOr(QString::fromLatin1(link.ReplyData()), 1)));
+            m_observer.AddressFound(link.CurrentDeviceId());
+            m_facts.setIdSupported = true;
+            m_observer.SetIdSupported();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ControllerIdentification::VersionStep(int attempts, int pauseAfterFailureMs)
+{
+    DeviceLink &link = Link();
+    for (int attempt = 0; attempt < attempts && !Stopped(); ++attempt) {
+        const QByteArray id = link.CurrentDeviceId();
+        if (Exchange(id + cmd::ReadVersion, EchoSkip(id)) == kGoodReply && link.ReplyLength() >= kVersionMinLength) {
+            link.SetDeviceIdentified(true);
+            m_facts.version = QString::fromLatin1(link.ReplyData()).trimmed();
+            m_observer.VersionRead(m_facts.version);
+            ReadinessProbe();
+            if (Stopped())
+                return false;
+            m_observer.ReadClock();
+            return true;
+        }
+        if (pauseAfterFailureMs > 0)
+            PumpingSleep(pauseAfterFailureMs);
+    }
+    return false;
+}
+
+void ControllerIdentification::ReadinessProbe()
+{
+    DeviceLink &link = Link();
+    for (int attempt = 0; attempt < kReadinessAttempts && !Stopped(); ++attempt) {
+        const QByteArray id = link.CurrentDeviceId();
+        if (Exchange(id + cmd::SystemItem + "01", EchoSkip(id)) == kGoodReply && link.ReplyLength() > 0) {
+            m_facts.versionValid = true;
+            m_observer.VersionConfirmed();
+            return;
+        }
+    }
+}
+
+bool ControllerIdentification::IdentifyOverSerial(SerialChoice &choice)
+{
+    m_transport = Transport::Serial;
+    DeviceLink &link = Link();
+    link.SetDeviceIdentified(false);
+    bool found = false;
+
+    int port = choice.rememberedPort;
+    if (port > 0) {
+        if (link.OpenSerialLink(port, choice.mode))
+            found = SerialNumberStep(kSerialStepAttempts, true);
+        if (!found)
+            link.CloseLink();
+        PumpEvents();
+    }
+    if (!found && !Stopped()) {
+        port = 0;
+        const int selected = SerialPortDirectory::ComNumber(choice.selectedComName);
+        if (selected > 0 && link.OpenSerialLink(selected, choice.mode)) {
+            found = SerialNumberStep(kSerialStepAttempts, true);
+            if (!found) {
+                AddressStep(kSerialStepAttempts);
+                found = SerialNumberStep(kSerialStepAttempts, true);
+            }
+            if (found)
+                port = selected;
+            else
+                link.CloseLink();
+        }
+    }
+    if (found && link.IsOpen() && !Stopped()) {
+        SetIdProbe();
+        if (VersionStep(kSerialStepAttempts)) {
+            m_observer.SerialPortConfirmed(port);
+            m_observer.SaveSettings();
+            // The clock read inside the version step may have closed the
+            // link; the controller still counts as identified here.
+            link.SetDeviceIdentified(true);
+        }
+    }
+    if (!link.DeviceIdentified())
+        port = 0;
+    choice.rememberedPort = port;
+    qCDebug(lcIdentify) << "serial identification" << link.DeviceIdentified() << "COM" << port;
+    return link.DeviceIdentified();
+}
+
+bool ControllerIdentification::IdentifyOverTcp()
+{
+    m_transport = Transport::Tcp;
+    DeviceLink &link = Link();
+    link.SetDeviceIdentified(false);
+    bool found = false;
+    for (int pass = 0; pass < kTcpPasses && !Stopped(); ++pass) {
+        found = TcpReconnectProbe();
+        if (SerialNumberStep(kTcpStepAttempts, true))
+            found = true;
+        if (found)
+            break;
+        AddressStep(kTcpStepAttempts);
+        found = SerialNumberStep(kTcpStepAttempts, true);
+        if (found)
+            break;
+    }
+    if (found && !Stopped()) {
+        SetIdProbe();
+        if (VersionStep(kTcpStepAttempts))
+            m_observer.SaveSettings();
+    }
+    qCDebug(lcIdentify) << "TCP identification" << link.DeviceIdentified();
+    return link.DeviceIdentified() && !Stopped();
+}
+
+bool ControllerIdentification::IdentifyOverUdp()
+{
+    m_transport = Transport::Udp;
+    DeviceLink &link = Link();
+    link.SetDeviceIdentified(false);
+    if (SerialNumberStep(kUdpStepAttempts, false, kUdpRetryPauseMs) && !Stopped()) {
+        if (VersionStep(kUdpStepAttempts, kUdpRetryPauseMs))
+            m_observer.SaveSettings();
+    }
+    qCDebug(lcIdentify) << "UDP identification" << link.DeviceIdentified();
+    return link.DeviceIdentified() && !Stopped();
+}
+
+} // namespace doralix

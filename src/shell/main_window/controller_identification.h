@@ -1,0 +1,109 @@
+#pragma once
+// The identification of the connected controller over a serial port, TCP or
+// UDP: address, serial number, set-ID probe, firmware version and readiness.
+// Talks only to the link; reports what it learns through an observer, so the
+// main window and the command-line program run the same steps.
+
+#include <QByteArray>
+#include <QString>
+
+namespace doralix {
+
+inline constexpr int kSerialAttemptPauseMs = 50;   // before every serial attempt
+inline constexpr int kUdpRetryPauseMs = 10;        // after every failed UDP attempt
+inline constexpr int kSerialStepAttempts = 2;
+inline constexpr int kTcpStepAttempts = 3;
+inline constexpr int kUdpStepAttempts = 5;
+inline constexpr int kTcpPasses = 2;
+inline constexpr int kReadinessAttempts = 5;
+inline constexpr int kSerialNumberMinLength = 8;   // a shorter serial-number reply is refused
+inline constexpr int kVersionMinLength = 8;        // a shorter version reply is refused
+
+// What an identification found.
+struct ControllerFacts
+{
+    QByteArray serialNumber;
+    QString version;
+    bool serialNumberValid = false;
+    bool versionValid = false;
+    bool setIdSupported = false;
+};
+
+// Receives the identification's findings as they happen. Every method has a
+// harmless default.
+class IdentificationObserver
+{
+public:
+    virtual ~IdentificationObserver() = default;
+    // True when whoever asked has gone; the sequence then stops at once.
+    virtual bool Abandoned() const { return false; }
+    // The serial number was read; `intoEdits` is false over UDP.
+    virtual void SerialNumberRead(const QByteArray &serialNumber, bool intoEdits) { Q_UNUSED(serialNumber) Q_UNUSED(intoEdits) }
+    // The controller's address is now the link's CurrentDeviceId.
+    virtual void AddressFound(const QByteArray &deviceId) { Q_UNUSED(deviceId) }
+    virtual void SetIdSupported() {}
+    virtual void VersionRead(const QString &version) { Q_UNUSED(version) }
+    virtual void VersionConfirmed() {}
+    // Read the controller's clock (after the version step succeeded).
+    virtual void ReadClock() {}
+    // The serial identification settled on COM `portNumber`.
+    virtual void SerialPortConfirmed(int portNumber) { Q_UNUSED(portNumber) }
+    // Store the connection settings of the transport in use.
+    virtual void SaveSettings() {}
+    // The serial number the set-ID probe sends (the COM page's serial-number
+    // edit in the window), and the one a TCP reconnection starts from (the
+    // TCP page's). By default: the last serial number read.
+    virtual QByteArray ProbeSerialNumber() const { return m_lastSerial; }
+    virtual QByteArray ReconnectSerialNumber() const { return m_lastSerial; }
+
+    void RememberSerial(const QByteArray &serial) { m_lastSerial = serial; }
+
+private:
+    QByteArray m_lastSerial;
+};
+
+// The serial transport's choices: the remembered COM port (0 = none), the
+// serial mode text and the COM name selected in the list.
+struct SerialChoice
+{
+    int rememberedPort = 0;
+    QString mode;
+    QString selectedComName;
+};
+
+class ControllerIdentification
+{
+public:
+    explicit ControllerIdentification(IdentificationObserver &observer);
+
+    // What this identification found so far.
+    const ControllerFacts &Facts() const { return m_facts; }
+
+    // Opens the remembered COM port, else the selected one, and identifies the
+    // controller there. `choice.rememberedPort` is updated: the port found, or
+    // 0 when nothing was identified. Returns DeviceIdentified.
+    bool IdentifyOverSerial(SerialChoice &choice);
+    // Runs on a connected TCP link (the link's TcpConnected).
+    bool IdentifyOverTcp();
+    // Runs on an open UDP link.
+    bool IdentifyOverUdp();
+
+private:
+    enum class Transport { Serial, Tcp, Udp };
+
+    bool Stopped() const { return m_observer.Abandoned(); }
+    // One attempt: the serial transport waits 50 ms first, letting events run.
+    int Exchange(const QByteArray &text, int skip);
+    bool SerialNumberStep(int attempts, bool intoEdits, int pauseAfterFailureMs = 0);
+    bool AddressStep(int attempts);
+    void SetIdProbe();
+    bool TcpReconnectProbe();
+    bool VersionStep(int attempts, int pauseAfterFailureMs = 0);
+    void ReadinessProbe();
+
+    ControllerFacts m_facts;
+    IdentificationObserver &m_observer;
+    Transport m_transport = Transport::Serial;
+};
+
+} // namespace doralix

@@ -1,0 +1,233 @@
+#include "shell/main_window/function_area.h"
+
+#include "shell/catalogue/text_catalogue.h"
+#include "shell/main_window/input_filters.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace doralix {
+
+namespace {
+// Catalogue entries of the function area.
+constexpr TextId kParameterCaption = 6, kCardDataCaption = 7, kExitCaption = 10, kAllBackupCaption = 11,
+                 kAllRestoreCaption = 12, kParameterHint = 19, kCardDataHint = 20, kAllBackupHint = 22,
+                 kAllRestoreHint = 23, kExitHint = 24, kGetClock = 25, kLoopTest = 26, kErrorLabel = 27,
+                 kSyncClock = 28, kDeviceTime = 29, kSystemTime = 30, kReboot = 33, kInitial = 34,
+                 kDeviceIdLabel = 39, kSerialNumberLabel = 40, kVersionLabel = 41;
+constexpr int kAddressLength = 4;
+
+QString WithColon(TextId id) { return Text(id) + u':'; }
+} // namespace
+
+FunctionArea::FunctionArea(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pnlFunction"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(BuildIdentityRow());
+    layout->addWidget(BuildClockBox());
+    layout->addWidget(BuildSetIdGroup());
+    layout->addWidget(BuildButtonRows());
+    layout->addStretch();
+    grpSetID->setVisible(false);
+    SetGroupAEnabled(false);
+    SetGroupBEnabled(false);
+}
+
+QLabel *FunctionArea::NewLabel(const char *name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QLabel *FunctionArea::NewPanel(const char *name, const QString &text)
+{
+    auto *panel = new QLabel(text, this);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setMinimumHeight(24);
+    return panel;
+}
+
+QPushButton *FunctionArea::NewButton(const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+QWidget *FunctionArea::BuildIdentityRow()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    lblSerial = NewLabel("lblSerial", row);
+    pnlSerial = NewPanel("pnlSerial", QString::fromLatin1(kEmptySerialPanel));
+    lblVersion = NewLabel("lblVersion", row);
+    pnlVersion = NewPanel("pnlVersion", QString::fromLatin1(kEmptyVersionPanel));
+    layout->addWidget(lblSerial);
+    layout->addWidget(pnlSerial, 1);
+    layout->addWidget(lblVersion);
+    layout->addWidget(pnlVersion, 1);
+    return row;
+}
+
+QWidget *FunctionArea::BuildClockBox()
+{
+    auto *box = new QWidget(this);
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    lblDeviceTime = NewLabel("lblDeviceTime", box);
+    pnlDeviceTime = NewPanel("pnlDeviceTime", {});
+    btnGet = NewButton("btnGet", box);
+    lblSystemTime = NewLabel("lblSystemTime", box);
+    pnlSystemTime = NewPanel("pnlSystemTime", {});
+    btnSyn = NewButton("btnSyn", box);
+    grid->addWidget(lblDeviceTime, 0, 0);
+    grid->addWidget(pnlDeviceTime, 0, 1);
+    grid->addWidget(btnGet, 0, 2);
+    grid->addWidget(lblSystemTime, 1, 0);
+    grid->addWidget(pnlSystemTime, 1, 1);
+    grid->addWidget(btnSyn, 1, 2);
+    grid->setColumnStretch(1, 1);
+    return box;
+}
+
+QGroupBox *FunctionArea::BuildSetIdGroup()
+{
+    grpSetID = new QGroupBox(this);
+    grpSetID->setObjectName(QStringLiteral("grpSetID"));
+    auto *grid = new QGridLayout(grpSetID);
+    lblSetIDAddress = NewLabel("lblSetIDAddress", grpSetID);
+    edSetID = new QLineEdit(QStringLiteral("0001"), grpSetID);
+    edSetID->setObjectName(QStringLiteral("edSetID"));
+    edSetID->setMaxLength(kAddressLength);
+    AcceptDigitsOnly(edSetID);
+    btnSetID = NewButton("btnSetID", grpSetID);
+    btnSetID->setText(QStringLiteral("Set ID"));
+    btnLoopTest = NewButton("btnLoopTest", grpSetID);
+    edLoopCount = new QLineEdit(QStringLiteral("10"), grpSetID);
+    edLoopCount->setObjectName(QStringLiteral("edLoopCount"));
+    AcceptDigitsOnly(edLoopCount);
+    lblLoopErrors = NewLabel("lblLoopErrors", grpSetID);
+    edLoopErrors = new QLineEdit(QStringLiteral("0"), grpSetID);
+    edLoopErrors->setObjectName(QStringLiteral("edLoopErrors"));
+    edLoopErrors->setReadOnly(true);
+    AcceptDigitsOnly(edLoopErrors);
+    btn115200 = NewButton("btn115200", grpSetID);
+    btn115200->setText(QStringLiteral("115200,N,8,1"));
+    btn19200 = NewButton("btn19200", grpSetID);
+    btn19200->setText(QStringLiteral("19200,E,8,1"));
+    grid->addWidget(lblSetIDAddress, 0, 0);
+    grid->addWidget(edSetID, 0, 1);
+    grid->addWidget(btnSetID, 0, 2);
+    grid->addWidget(btn115200, 0, 3);
+    grid->addWidget(btnLoopTest, 1, 0);
+    grid->addWidget(edLoopCount, 1, 1);
+    grid->addWidget(lblLoopErrors, 1, 2, Qt::AlignRight);
+    grid->addWidget(edLoopErrors, 1, 3);
+    grid->addWidget(btn19200, 2, 3);
+    return grpSetID;
+}
+
+QWidget *FunctionArea::BuildButtonRows()
+{
+    auto *box = new QWidget(this);
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    btnParameter = NewButton("btnParameter", box);
+    btnCardData = NewButton("btnCardData", box);
+    btnAllBackup = NewButton("btnAllBackup", box);
+    btnAllRestore = NewButton("btnAllRestore", box);
+    btnReboot = NewButton("btnReboot", box);
+    btnInitial = NewButton("btnInitial", box);
+    btnExit = NewButton("btnExit", box);
+    btnEnglish = NewButton("btnEnglish", box);
+    btnEnglish->setText(QStringLiteral("English"));
+    btnEnglish->setStyleSheet(QStringLiteral("color: red"));
+    // The Chinese buttons show their language's name in its own script.
+    btnTChinese = NewButton("btnTChinese", box);
+    btnTChinese->setText(QStringLiteral("繁體中文"));
+    btnTChinese->setFont(LanguageFont(kTraditionalChinese));
+    btnSChinese = NewButton("btnSChinese", box);
+    btnSChinese->setText(QStringLiteral("简体中文"));
+    btnSChinese->setFont(LanguageFont(kSimplifiedChinese));
+    grid->addWidget(btnParameter, 0, 0);
+    grid->addWidget(btnCardData, 0, 1);
+    grid->addWidget(btnAllBackup, 1, 0, 1, 2);
+    grid->addWidget(btnAllRestore, 2, 0, 1, 2);
+    grid->addWidget(btnReboot, 3, 0);
+    grid->addWidget(btnInitial, 3, 1);
+    auto *languages = new QHBoxLayout;
+    languages->addWidget(btnEnglish);
+    languages->addWidget(btnTChinese);
+    languages->addWidget(btnSChinese);
+    grid->addLayout(languages, 4, 0);
+    grid->addWidget(btnExit, 4, 1);
+    return box;
+}
+
+void FunctionArea::ApplyTexts()
+{
+    btnParameter->setToolTip(Text(kParameterHint));
+    btnCardData->setToolTip(Text(kCardDataHint));
+    btnAllBackup->setToolTip(Text(kAllBackupHint));
+    btnAllRestore->setToolTip(Text(kAllRestoreHint));
+    btnExit->setToolTip(Text(kExitHint));
+    btnGet->setToolTip(Text(kGetClock));
+    btnLoopTest->setToolTip(Text(kLoopTest));
+    btnSyn->setToolTip(Text(kSyncClock));
+    btnReboot->setToolTip(Text(kReboot));
+    btnInitial->setToolTip(Text(kInitial));
+
+    btnParameter->setText(Text(kParameterCaption));
+    btnCardData->setText(Text(kCardDataCaption));
+    btnAllBackup->setText(Text(kAllBackupCaption));
+    btnAllRestore->setText(Text(kAllRestoreCaption));
+    btnExit->setText(Text(kExitCaption));
+    btnGet->setText(Text(kGetClock));
+    btnLoopTest->setText(Text(kLoopTest));
+    btnSyn->setText(Text(kSyncClock));
+    btnReboot->setText(Text(kReboot));
+    btnInitial->setText(Text(kInitial));
+
+    lblLoopErrors->setText(WithColon(kErrorLabel));
+    lblSetIDAddress->setText(WithColon(kDeviceIdLabel));
+    lblSerial->setText(WithColon(kSerialNumberLabel));
+    lblVersion->setText(WithColon(kVersionLabel));
+    lblSystemTime->setText(Text(kSystemTime));
+    lblDeviceTime->setText(Text(kDeviceTime));
+    // The language buttons keep their own fonts whatever the window's font.
+    btnTChinese->setFont(LanguageFont(kTraditionalChinese));
+    btnSChinese->setFont(LanguageFont(kSimplifiedChinese));
+}
+
+void FunctionArea::SetGroupAEnabled(bool enabled)
+{
+    for (QPushButton *button : {btnParameter, btnCardData, btnAllBackup, btnAllRestore, btnReboot, btnInitial,
+                                btnSetID, btn115200, btn19200, btnLoopTest})
+        button->setEnabled(enabled);
+}
+
+void FunctionArea::SetGroupBEnabled(bool enabled)
+{
+    btnGet->setEnabled(enabled);
+    btnSyn->setEnabled(enabled);
+}
+
+void FunctionArea::ResetIdentityPanels()
+{
+    pnlSerial->setText(QString::fromLatin1(kEmptySerialPanel));
+    pnlVersion->setText(QString::fromLatin1(kEmptyVersionPanel));
+}
+
+} // namespace doralix

@@ -1,0 +1,168 @@
+#pragma once
+// TfrmQX440NT: the program's main window. The user picks a transport on one
+// of three connection pages, connects, and the window identifies the
+// controller, shows its clock next to the PC's and offers the maintenance
+// commands. The pages, the function area, the status indicator, the test
+// area and the identification steps are separate pieces; this class holds
+// the window's state and wires them together.
+
+#include "shell/main_window/controller_identification.h"
+#include "shell/settings/connection_settings.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+
+namespace doralix {
+
+class BlinkingIndicator;
+class ClickSurface;
+class ConnectionPages;
+class FunctionArea;
+class TfrmProcess;
+class TracePanel;
+
+inline constexpr int kClockFirstTickMs = 1;
+inline constexpr int kClockTickMs = 900;
+inline constexpr int kScanBlinkMs = 100;
+inline constexpr int kConnectTimerMs = 200;
+inline constexpr int kTcpConnectLimitSeconds = 30;
+inline constexpr int kKeepAliveIdleSeconds = 10;
+inline constexpr int kTestAreaClicks = 15;
+inline constexpr QSize kInitialWindowSize{540, 600};
+inline constexpr QSize kTestAreaWindowSize{900, 560};
+inline constexpr QSize kPlainWindowSize{491, 560};
+inline constexpr int kMainPanelWidthWithTestArea = 470;
+
+// Test-only: the TCP connect time limit in seconds (30 unless a test sets
+// another; 0 or less restores 30). Nothing else in the program changes it.
+void SetTcpConnectLimitForTesting(int seconds);
+
+class TfrmQX440NT : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmQX440NT(QWidget *parent = nullptr);
+    ~TfrmQX440NT() override;
+
+    // Identification sequences of the three transports (the TCP one runs when
+    // the connection is up).
+    bool IdentifyOverSerial();
+    void IdentifyOverTcp();
+    bool IdentifyOverUdp();
+
+    // The clock and maintenance commands of the function area.
+    void ReadDeviceClock();
+    void SetDeviceClock();
+    void SetDeviceAddress();
+    void LoopTest();
+    void RebootController();
+    void InitialiseController();
+    void SetSerialSpeed115200();
+    void SetSerialSpeed19200();
+    void ToggleBaudSelection();
+
+    // Stores the connection values of the page shown.
+    void SaveConnectionSettings();
+    void ApplyMainTexts();
+
+    // The working copy of the connection values; a search dialog writes the
+    // controller it found here (COM port, serial mode, TCP address and port).
+    ConnectionSettings &WorkingCopy() { return m_settings; }
+    bool SearchFound = false;
+
+    TfrmProcess *ProgressWindow() const { return m_process; }
+    bool IsConnecting() const { return m_connecting; }
+    const ControllerFacts &Facts() const { return m_facts; }
+
+signals:
+    // The Parameter, Card Data, All Backup and All Restore buttons; the
+    // windows they open attach here.
+    void ParameterWindowRequested();
+    void CardWindowRequested();
+    void AllBackupRequested(bool restore);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    class IdentificationView;
+    friend class IdentificationView;
+
+    // Construction
+    void BuildStatusBar();
+    void WireControls();
+    void PlaceIndicator();
+
+    // Start-up and timers
+    void RestoreSettingsAtShow();
+    void RestoreSettingsFirstTick();
+    void tmrClockTimer();
+    void tmrScanTimer();
+    void tmrConnectTimer();
+    void KeepAlive();
+
+    // Connecting
+    void btnComConnectClick();
+    void btnTcpConnectClick();
+    void btnUdpConnectClick();
+    // The first steps of every Connect; UDP keeps the Set-ID group and serial-number edits.
+    void BeginConnecting(bool udp);
+    void TcpClientConnect();
+    void TcpClientLost();
+    void pcConnectionChange();
+    void cbxComPortChange();
+    void cbxBaudRateChange();
+    void FillComPortList(const QString &select);
+    void NormaliseTcpEdits();
+    void FinishConnecting();
+
+    // State helpers
+    void SetStatus(const QString &text, bool prefixed);
+    void ClearStatus();
+    void SetBusyCursor(bool busy);
+    void SetConnectionControlsEnabled(bool enabled);
+    void UpdateGroupA();
+    void ClearIdentity();
+    QByteArray DeviceIdFromEdit(ConnectionPage page);
+    void ShowDeviceId(const QByteArray &id, bool includeSetId = true);
+    QLineEdit *ActiveAddressEdit() const;
+    // The common frame of the clock and maintenance commands; `action`
+    // runs only for an identified controller whose link is usable.
+    void RunCommandFrame(const std::function<void()> &action);
+    void ReturnToNotConnected();
+    void ShowResult(bool ok);
+    void FreeSurfaceClicked();
+    void SetTestAreaVisible(bool visible);
+
+    ConnectionPages *m_pages = nullptr;
+    FunctionArea *m_functions = nullptr;
+    ClickSurface *pnlMain = nullptr;
+    TracePanel *m_trace = nullptr;
+    QLabel *m_statusMark = nullptr;
+    QLabel *m_status = nullptr;
+    QLabel *m_statusSpare = nullptr;
+    BlinkingIndicator *m_indicator = nullptr;
+    TfrmProcess *m_process = nullptr;
+    QTimer tmrClock;
+    QTimer tmrScan;
+    QTimer tmrConnect;
+
+    ConnectionSettings m_settings;
+    ControllerFacts m_facts;
+    bool m_connecting = false;
+    bool m_startupDone = false;
+    bool m_shown = false;
+    bool m_cursorBusy = false;
+    // The TCP connection attempt is ours and still under way.
+    bool m_tcpTagged = false;
+    qint64 m_connectStartMs = 0;
+    int m_testClicks = 0;
+};
+
+} // namespace doralix

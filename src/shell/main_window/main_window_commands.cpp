@@ -1,0 +1,211 @@
+// The main window's clock and maintenance commands.
+
+#include "shell/main_window/main_window.h"
+
+#include "link/device_link.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "shell/catalogue/text_catalogue.h"
+#include "shell/clock/device_clock.h"
+#include "shell/clock/maintenance_commands.h"
+#include "shell/clock/number_text.h"
+#include "shell/main_window/click_surface.h"
+#include "shell/main_window/connection_pages.h"
+#include "shell/main_window/function_area.h"
+#include "shell/progress/circle_indicator.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace doralix {
+
+namespace {
+constexpr TextId kCommunicationError = 187;
+}
+
+void TfrmQX440NT::RunCommandFrame(const std::function<void()> &action)
+{
+    const QPointer<TfrmQX440NT> alive(this);
+    // A command can run inside another (the clock read of an identification):
+    // it gives back the state it found.
+    const bool wasConnecting = m_connecting;
+    const bool panelWasEnabled = pnlMain->isEnabled();
+    const bool cursorWasBusy = m_cursorBusy;
+    pnlMain->setEnabled(false);
+    SetBusyCursor(true);
+    PumpEvents();
+    if (!alive)
+        return;
+    if (Link().DeviceIdentified()) {
+        m_connecting = true;
+        ShowDeviceId(AddressFromText(ActiveAddressEdit()->text()));
+        if (Link().EnsureLinkOpen())
+            action();
+        if (!alive)
+            return;
+    }
+    m_connecting = wasConnecting;
+    pnlMain->setEnabled(panelWasEnabled);
+    SetBusyCursor(cursorWasBusy);
+    PumpEvents();
+}
+
+void TfrmQX440NT::ReturnToNotConnected()
+{
+    m_functions->SetGroupAEnabled(false);
+    m_functions->SetGroupBEnabled(false);
+    m_indicator->SetColour(BlinkingIndicator::Red());
+    SetStatus(Text(kCommunicationError), false);
+}
+
+void TfrmQX440NT::ReadDeviceClock()
+{
+    const QPointer<TfrmQX440NT> alive(this);
+    const bool insideConnect = m_connecting;
+    bool lost = false;
+    RunCommandFrame([&] {
+        const auto display = ReadClockExchanges([&] { return alive ? m_functions->pnlVersion->text() : QString(); },
+                                                [&] { return alive.isNull(); });
+        if (!alive)
+            return;
+        if (display) {
+            m_functions->pnlDeviceTime->setText(*display);
+        } else {
+            // The controller is taken as lost.
+            Link().CloseLink();
+            lost = true;
+        }
+    });
+    // Outside a connection attempt the window shows that the link is gone.
+    if (alive && lost && !insideConnect)
+        ReturnToNotConnected();
+}
+
+void TfrmQX440NT::SetDeviceClock()
+{
+    const QPointer<TfrmQX440NT> alive(this);
+    bool sent = false;
+    RunCommandFrame([&] {
+        SendClockSettings([] { return QDateTime::currentDateTime(); }, [&] { return alive.isNull(); });
+        sent = true;
+    });
+    if (alive && sent)
+        ReadDeviceClock();
+}
+
+void TfrmQX440NT::SetDeviceAddress()
+{
+    const QPointer<TfrmQX440NT> alive(this);
+    const QLineEdit *serialEdit =
+        m_pages->ActivePage() == ConnectionPage::Tcp ? m_pages->edTcpSerial : m_pages->edComSerial;
+    const QByteArray serial = serialEdit->text().trimmed().toLatin1();
+    if (serial.isEmpty()) {
+        ShowResult(false);
+        return;
+    }
+    const QByteArray address = AddressFromText(m_functions->edSetID->text());
+    m_functions->edSetID->setText(QString::fromLatin1(address));
+    const TransactionResult result = SetAddressBySerial(serial, address);
+    if (!alive)
+        return;
+    if (result == kGoodReply)
+        ShowDeviceId(address, false);
+    ShowResult(result == kGoodReply);
+}
+
+void TfrmQX440NT::LoopTest()
+{
+    const QPointer<TfrmQX440NT> alive(this);
+    const int count = LoopCountFromText(m_functions->edLoopCount->text());
+    pnlMain->setEnabled(false);
+    SetBusyCursor(true);
+    PumpEvents();
+    if (!alive)
+        return;
+    if (Link().DeviceIdentified()) {
+        m_connecting = true;
+        ShowDeviceId(AddressFromText(ActiveAddressEdit()->text()));
+        if (Link().EnsureLinkOpen()) {
+            m_functions->edLoopErrors->setText(QStringLiteral("0"));
+            LoopTestReport report;
+            report.exchangeStarted = [&](int k) {
+                if (alive)
+                    m_functions->edLoopCount->setText(QString::number(k));
+            };
+            report.errorCounted = [&](int errors) {
+                if (alive)
+                    m_functions->edLoopErrors->setText(QString::number(errors));
+            };
+            report.stop = [&] { return alive.isNull(); };
+            RunLoopTest(count, report);
+            if (!alive)
+                return;
+        }
+    }
+    m_connecting = false;
+    pnlMain->setEnabled(true);
+    SetBusyCursor(false);
+    PumpEvents();
+}
+
+namespace {
+void Restart(RestartKind kind, const QPointer<TfrmQX440NT> &alive, const std::function<void()> &afterwards)
+{
+    RestartController(kind, [&] { return alive.isNull(); });
+    if (!alive)
+        return;
+    PumpEvents();
+    if (alive)
+        afterwards();
+}
+} // namespace
+
+void TfrmQX440NT::RebootController()
+{
+    const QPointer<TfrmQX440NT> alive(this);
+    RunCommandFrame([&] {
+        Restart(RestartKind::Reboot, alive, [this] {
+            Link().CloseLink();
+            m_functions->SetGroupAEnabled(false);
+            m_functions->SetGroupBEnabled(false);
+            ClearStatus();
+            ClearIdentity();
+        });
+    });
+}
+
+void TfrmQX440NT::InitialiseController()
+{
+    const QPointer<TfrmQX440NT> alive(this);
+    RunCommandFrame([&] {
+        Restart(RestartKind::Initialise, alive, [this] {
+            Link().CloseLink();
+            m_functions->SetGroupAEnabled(false);
+            m_functions->SetGroupBEnabled(false);
+            ClearStatus();
+            ClearIdentity();
+        });
+    });
+}
+
+void TfrmQX440NT::SetSerialSpeed115200()
+{
+    const QPointer<TfrmQX440NT> alive(this);
+    RunCommandFrame([&] { SetSerialSpeed(SerialSpeed::Fast115200NoParity, [&] { return alive.isNull(); }); });
+}
+
+void TfrmQX440NT::SetSerialSpeed19200()
+{
+    const QPointer<TfrmQX440NT> alive(this);
+    RunCommandFrame([&] { SetSerialSpeed(SerialSpeed::Normal19200EvenParity, [&] { return alive.isNull(); }); });
+}
+
+void TfrmQX440NT::ToggleBaudSelection()
+{
+    QComboBox *list = m_pages->cbxBaudRate;
+    list->setCurrentIndex(list->currentIndex() == kSerialMode19200Even ? kSerialMode115200None : kSerialMode19200Even);
+}
+
+} // namespace doralix

@@ -1,0 +1,139 @@
+#include "shell/progress/progress_window.h"
+
+#include "shell/catalogue/text_catalogue.h"
+#include "shell/progress/circle_indicator.h"
+#include "shell/progress/progress_state.h"
+#include "platform/clock.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace doralix {
+
+namespace {
+constexpr int kCancelCaption = 16;
+constexpr QSize kClientSize(419, 121);
+}
+
+TfrmProcess::TfrmProcess(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmProcess"));
+    setFixedSize(kClientSize);
+
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("lblProgress"));
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setFixedSize(366, 25);
+
+    m_indicator = new BlinkingIndicator(this);
+    m_indicator->setObjectName(QStringLiteral("shpProgress"));
+    m_indicator->setFixedSize(25, 25);
+    m_indicator->hide();
+
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName(QStringLiteral("pbProgress"));
+    m_bar->setFixedSize(400, 23);
+    m_bar->setRange(0, kProgressInitialMaximum);
+    m_bar->setTextVisible(false);
+
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("btnCancel"));
+    m_cancel->setFixedSize(200, 33);
+    m_cancel->hide();
+    connect(m_cancel, &QPushButton::clicked, this, &TfrmProcess::btnCancelClick);
+
+    auto *top = new QHBoxLayout;
+    top->addStretch();
+    top->addWidget(m_label);
+    top->addWidget(m_indicator);
+    top->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_bar, 0, Qt::AlignHCenter);
+    layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
+
+    m_timer.setObjectName(QStringLiteral("tmrProgress"));
+    m_timer.setInterval(kProgressRefreshMs);
+    connect(&m_timer, &QTimer::timeout, this, &TfrmProcess::tmrProgressTimer);
+}
+
+void TfrmProcess::StartProgress(bool cancellable)
+{
+    if (cancellable)
+        SharedProgress().CancelRequested = false;
+    m_cancel->setVisible(cancellable);
+    m_indicator->setVisible(cancellable);
+    m_timer.start();
+    RefreshProgress();
+    show();
+}
+
+void TfrmProcess::RefreshProgress()
+{
+    const ProgressState &p = SharedProgress();
+    setWindowTitle(p.ProgressCaption);
+    m_bar->setMaximum(qMax(p.ProgressMax, 0));
+    m_bar->setValue(qBound(0, p.ProgressPosition, m_bar->maximum()));
+    m_label->setText(p.ProgressText);
+}
+
+void TfrmProcess::HideProgress()
+{
+    m_timer.stop();
+    m_bar->setValue(qMin(1, m_bar->maximum()));
+    m_cancel->hide();
+    m_indicator->hide();
+    hide();
+}
+
+void TfrmProcess::tmrProgressTimer()
+{
+    if (m_indicator->isVisible())
+        m_indicator->Blink();
+    raise();
+    RefreshProgress();
+    PumpEvents();
+}
+
+void TfrmProcess::btnCancelClick()
+{
+    SharedProgress().CancelRequested = true;
+}
+
+void TfrmProcess::CentreOnOwner()
+{
+    if (QWidget *owner = parentWidget())
+        move(owner->frameGeometry().center() - rect().center());
+}
+
+void TfrmProcess::showEvent(QShowEvent *event)
+{
+    m_cancel->setText(Text(kCancelCaption));
+    ApplyLanguageFont(this);
+    CentreOnOwner();
+    QDialog::showEvent(event);
+}
+
+void TfrmProcess::closeEvent(QCloseEvent *event)
+{
+    // Only the running operation hides this window.
+    event->ignore();
+}
+
+void TfrmProcess::keyPressEvent(QKeyEvent *event)
+{
+    // Escape would reject (hide) the dialog under the running operation.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace doralix
