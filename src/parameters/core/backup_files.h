@@ -1,0 +1,26 @@
+#pragma once
+// The parameter backup folder: folder names as the path boxes hold them and
+// the plain text files of backup lines, one command text per line, lines
+// ending in CR LF.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace doralix::parameters {
+
+// The folder part of a path box's text: everything up to and including its
+// last separator (backslash or slash). Empty when there is none.
+QString FolderOfPathText(const QString &text);
+// `folder` with a trailing separator.
+QString WithTrailingSeparator(const QString &folder);
+
+// The lines of a backup file. A missing file gives no lines and `ok` true; a
+// file that exists but cannot be read gives no lines, `ok` false and the
+// reason in `error`.
+QList<QByteArray> LoadLines(const QString &path, bool *ok = nullptr, QString *error = nullptr);
+// Writes the lines, replacing the file only once the new content is complete
+// (an earlier file survives a failed write). False with the reason in `error`.
+bool SaveLines(const QString &path, const QList<QByteArray> &lines, QString *error = nullptr);
+
+} // namespace doralix::parameters

@@ -1,0 +1,33 @@
+#include "parameters/core/parameter_link.h"
+
+#include "link/command_sender.h"
+
+namespace doralix::parameters {
+
+namespace {
+SendHook &Hook()
+{
+    static SendHook hook;
+    return hook;
+}
+bool g_silentMode = false;
+} // namespace
+
+bool SendCommand(const QByteArray &command, const QByteArray &echo)
+{
+    if (const SendHook &hook = Hook())
+        hook();
+    return SendWithRetry(command, echo) == kGoodReply;
+}
+
+SendHook SetSendHook(SendHook hook)
+{
+    SendHook previous = std::move(Hook());
+    Hook() = std::move(hook);
+    return previous;
+}
+
+bool SilentMode() { return g_silentMode; }
+void SetSilentMode(bool silent) { g_silentMode = silent; }
+
+} // namespace doralix::parameters

@@ -1,0 +1,25 @@
+#pragma once
+// How the parameter code talks to the controller: SendCommand with its five
+// attempts, a hook that runs before every command (the window advances its
+// progress bar there) and the process-wide SilentMode switch.
+
+#include <QByteArray>
+#include <functional>
+
+namespace doralix::parameters {
+
+// Sends CurrentDeviceId + `command` and skips CurrentDeviceId + `echo` in the
+// reply; up to five attempts. True only on a good reply; then the link's
+// ReplyData()/ReplyLength() describe it.
+bool SendCommand(const QByteArray &command, const QByteArray &echo);
+
+// Runs before every SendCommand; empty for none. Returns the previous hook.
+using SendHook = std::function<void()>;
+SendHook SetSendHook(SendHook hook);
+
+// Set while the all-backup window drives the parameter window: no dialogs and
+// no result boxes.
+bool SilentMode();
+void SetSilentMode(bool silent);
+
+} // namespace doralix::parameters

@@ -1,0 +1,120 @@
+#include "parameters/core/read_steps.h"
+
+#include "link/command_index.h"
+#include "link/device_link.h"
+#include "parameters/core/field_layout.h"
+#include "parameters/core/parameter_link.h"
+#include "parameters/core/system_items.h"
+
+namespace doralix::parameters {
+
+namespace {
+
+constexpr int kPort4A = 0;
+constexpr int kPort4R = 1;
+constexpr int kWiegandItem = 71;
+constexpr int kKeypadItem = 77;
+
+QByteArray TwoDigits(int number) { return QByteArray::number(number).rightJustified(2, '0'); }
+
+ReadStep Step(StepKind kind, int number, const QByteArray &command, const char *echo, int length, bool exact,
+              bool keepsLine, bool optional)
+{
+    return ReadStep{kind, number, command, QByteArray(echo), length, exact, keepsLine, optional};
+}
+
+} // namespace
+
+ReadStep ControllerIdStep()
+{
+    const auto &shape = *records::FindRecordShapeByName("controllerId");
+    return Step(StepKind::ControllerId, 0, cmd::Address, cmd::Address, shape.dataLength, true, true, false);
+}
+
+ReadStep ItemStep(int number)
+{
+    const SystemItemDef *item = FindSystemItem(number);
+    return Step(StepKind::Item, number, QByteArray(cmd::SystemItem) + TwoDigits(number), cmd::SystemItem, 1, false,
+                true, item && item->optional);
+}
+
+ReadStep SerialPortStep(int port)
+{
+    return Step(StepKind::SerialPort, port, QByteArray(cmd::SerialPortSettings) + TwoDigits(port),
+                cmd::SerialPortSettings, kSerialPortLayout.Length(), false, false, true);
+}
+
+ReadStep PushButtonStep()
+{
+    return Step(StepKind::PushButtons, 0, cmd::PushButtons, cmd::PushButtons, kPushButtonLayout.Length(), true, true,
+                true);
+}
+
+ReadStep WiegandStep()
+{
+    return Step(StepKind::WiegandIds, kWiegandItem, QByteArray(cmd::SystemItem) + TwoDigits(kWiegandItem),
+                cmd::SystemItem, kWiegandLayout.Length(), true, true, true);
+}
+
+ReadStep ModuleTableStep()
+{
+    return Step(StepKind::ModuleTable, 0, cmd::ModuleTable, cmd::ModuleTable, 0, false, true, true);
+}
+
+ReadStep KeypadStep()
+{
+    return Step(StepKind::KeypadMask, kKeypadItem, QByteArray(cmd::SystemItem) + TwoDigits(kKeypadItem),
+                cmd::SystemItem, kKeypadLayout.Length(), true, true, true);
+}
+
+bool ReplyAccepted(const ReadStep &step, const QByteArray &reply)
+{
+    return step.exactLength ? reply.size() == step.replyLength : reply.size() >= step.replyLength;
+}
+
+QByteArray BackupLine(const ReadStep &step, const QByteArray &reply) { return step.command + reply; }
+
+QList<ReadStep> SystemReadSteps()
+{
+    QList<ReadStep> steps{ControllerIdStep()};
+    for (const SystemItemDef &item : SystemItems())
+        steps.append(ItemStep(item.number));
+    steps.append(SerialPortStep(kPort4A));
+    steps.append(SerialPortStep(kPort4R));
+    steps.append(PushButtonStep());
+    steps.append(WiegandStep());
+    steps.append(ModuleTableStep());
+    return steps;
+}
+
+bool RunReadStep(const ReadStep &step, QByteArray *reply)
+{
+    reply->clear();
+    if (!SendCommand(step.command, step.echo))
+        return false;
+    *reply = Link().ReplyData();
+    return ReplyAccepted(step, *reply);
+}
+
+GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ReadObserver *observer)
+{
+    GroupReadResult result;
+    for (const ReadStep &step : steps) {
+        if (observer)
+            observer->BeforeRead(step);
+        QByteArray reply;
+        const bool accepted = RunReadStep(step, &reply);
+        if (accepted && step.keepsLine)
+            result.lines.append(BackupLine(step, reply));
+        if (!accepted) {
+            ++result.failedReads;
+            if (!step.optional)
+                ++result.failedRequiredReads;
+        }
+        if (observer)
+            observer->AfterRead(step, accepted, reply);
+    }
+    return result;
+}
+
+} // namespace doralix::parameters

@@ -1,0 +1,35 @@
+#pragma once
+// The controls of one system item: its label lblNN, value box cbxNN, read
+// button btn1NN and write button btn2NN, the buttons carrying the item
+// number as their "tag".
+
+#include "parameters/core/system_items.h"
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace doralix::parameters {
+
+inline constexpr char kTagProperty[] = "tag";
+
+struct ItemRow
+{
+    QLabel *label;
+    QComboBox *box;
+    QPushButton *read;
+    QPushButton *write;
+};
+
+ItemRow NewItemRow(const SystemItemDef &item, QWidget *parent);
+// Puts the row into `grid` at `row`, from column `column` on (four columns).
+void PlaceItemRow(const ItemRow &items, QGridLayout *grid, int row, int column);
+// The controls' names for item `number`.
+QString ItemLabelName(int number);
+QString ItemBoxName(int number);
+QString ItemReadButtonName(int number);
+QString ItemWriteButtonName(int number);
+
+} // namespace doralix::parameters

@@ -1,0 +1,217 @@
+#include "parameters/window/system_tab.h"
+
+#include "link/command_index.h"
+#include "parameters/core/field_layout.h"
+#include "parameters/core/serial_port_codes.h"
+#include "parameters/window/value_box.h"
+#include "shell/catalogue/text_catalogue.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace doralix::parameters {
+
+namespace {
+
+constexpr int kPushButtons = 4;
+constexpr int kPorts = 2;
+constexpr int kControllerIdEntry = 87;
+constexpr int kPushButtonEntry = 119;
+constexpr int kUnreadableId = 1;
+constexpr int kIdDigits = 4;
+constexpr char kDesignPortSetting[] = "19200,e,8,1";
+const char *const kPortNames[kPorts] = {"4A", "4R"};
+
+QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QStringList ModuleEntries()
+{
+    QStringList entries{QStringLiteral("0\u3001Controll")};
+    for (int module = 1; module <= 8; ++module)
+        entries.append(QStringLiteral("%1\u3001Module #%1").arg(module));
+    return entries;
+}
+
+QStringList ChannelEntries()
+{
+    QStringList entries{QStringLiteral("\u3000")};
+    for (int channel = 1; channel <= 16; ++channel)
+        entries.append(QStringLiteral("Channel #%1").arg(channel, 2, 10, QLatin1Char('0')));
+    return entries;
+}
+
+QString FourDigits(int value) { return QString::number(value).rightJustified(kIdDigits, QLatin1Char('0')); }
+
+} // namespace
+
+SystemTab::SystemTab(ParameterHost &host, QWidget *parent) : QWidget(parent), m_host(host)
+{
+    auto *grid = new QGridLayout(this);
+
+    auto *lbl00 = new QLabel(this);
+    lbl00->setObjectName(QStringLiteral("lbl00"));
+    m_edSetID = new QLineEdit(QStringLiteral("0001"), this);
+    m_edSetID->setObjectName(QStringLiteral("edSetID"));
+    m_edSetID->setMaxLength(kIdDigits);
+    m_edSetID->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), m_edSetID));
+    auto *btnGetID = NewButton(QStringLiteral("btnGetID"), QStringLiteral("Get"), this);
+    auto *btnSetID = NewButton(QStringLiteral("btnSetID"), QStringLiteral("Set"), this);
+    connect(btnGetID, &QPushButton::clicked, this, &SystemTab::btnGetIDClick);
+    connect(btnSetID, &QPushButton::clicked, this, &SystemTab::btnSetIDClick);
+    grid->addWidget(lbl00, 0, 0);
+    grid->addWidget(m_edSetID, 0, 1);
+    grid->addWidget(btnGetID, 0, 2);
+    grid->addWidget(btnSetID, 0, 3);
+
+    // Items in two columns, after the controller ID.
+    int index = 1;
+    const int perColumn = 12;
+    for (const SystemItemDef &item : SystemItems()) {
+        if (item.onModuleTab)
+            continue;
+        const ItemRow row = NewItemRow(item, this);
+        m_host.ConnectItemRow(row);
+        m_items.append(row);
+        PlaceItemRow(row, grid, index % perColumn, index / perColumn * 4);
+        ++index;
+    }
+    BuildPorts(this);
+    auto *ports = new QGridLayout;
+    for (int port = 0; port < kPorts; ++port) {
+        const QString suffix = QString::number(port);
+        ports->addWidget(findChild<QLabel *>(QLatin1String("lblBaudRate") + QLatin1String(kPortNames[port])), port, 0);
+        ports->addWidget(m_portBoxes[port], port, 1);
+        ports->addWidget(findChild<QPushButton *>(QLatin1String("btnAE10") + suffix), port, 2);
+        ports->addWidget(findChild<QPushButton *>(QLatin1String("btnAE20") + suffix), port, 3);
+    }
+    grid->addLayout(ports, perColumn, 0, 1, 4);
+    grid->addWidget(BuildPushButtons(), perColumn, 4, 2, 4);
+    grid->setRowStretch(perColumn + 2, 1);
+}
+
+void SystemTab::BuildPorts(QWidget *area)
+{
+    using Handler = void (SystemTab::*)();
+    const Handler reads[kPorts] = {&SystemTab::btnAE100Click, &SystemTab::btnAE101Click};
+    const Handler writes[kPorts] = {&SystemTab::btnAE200Click, &SystemTab::btnAE201Click};
+    for (int port = 0; port < kPorts; ++port) {
+        const QString name = QLatin1String(kPortNames[port]);
+        auto *label = new QLabel(QStringLiteral("BaudRate (%1):").arg(name), area);
+        label->setObjectName(QLatin1String("lblBaudRate") + name);
+        m_portBoxes[port] = NewValueBox(QLatin1String("cbxBaudRate") + name, OfferedPortSettings(),
+                                        QLatin1String(kDesignPortSetting), area);
+        auto *read = NewButton(QStringLiteral("btnAE10%1").arg(port), QStringLiteral("Get"), area);
+        auto *write = NewButton(QStringLiteral("btnAE20%1").arg(port), QStringLiteral("Set"), area);
+        connect(read, &QPushButton::clicked, this, reads[port]);
+        connect(write, &QPushButton::clicked, this, writes[port]);
+    }
+}
+
+QGroupBox *SystemTab::BuildPushButtons()
+{
+    m_gboxPushButton = new QGroupBox(this);
+    m_gboxPushButton->setObjectName(QStringLiteral("gboxPushButton"));
+    auto *grid = new QGridLayout(m_gboxPushButton);
+    for (int k = 1; k <= kPushButtons; ++k) {
+        const QString number = QString::number(k).rightJustified(2, QLatin1Char('0'));
+        auto *moduleLabel = new QLabel(number + QStringLiteral("\u3001Module ID:"), m_gboxPushButton);
+        auto *channelLabel = new QLabel(number + QStringLiteral("\u3001Module CH:"), m_gboxPushButton);
+        m_moduleBoxes[k - 1] = NewValueBox(QStringLiteral("cbxJG%101").arg(k), ModuleEntries(), {}, m_gboxPushButton);
+        m_channelBoxes[k - 1] = NewValueBox(QStringLiteral("cbxJG%102").arg(k), ChannelEntries(), {}, m_gboxPushButton);
+        m_moduleBoxes[k - 1]->setCurrentIndex(0);
+        m_channelBoxes[k - 1]->setCurrentIndex(1);
+        grid->addWidget(moduleLabel, k - 1, 0);
+        grid->addWidget(m_moduleBoxes[k - 1], k - 1, 1);
+        grid->addWidget(channelLabel, k - 1, 2);
+        grid->addWidget(m_channelBoxes[k - 1], k - 1, 3);
+    }
+    auto *get = NewButton(QStringLiteral("btnJG_Get"), QStringLiteral("Get"), m_gboxPushButton);
+    auto *set = NewButton(QStringLiteral("btnJG_Set"), QStringLiteral("Set"), m_gboxPushButton);
+    connect(get, &QPushButton::clicked, this, &SystemTab::btnJG_GetClick);
+    connect(set, &QPushButton::clicked, this, &SystemTab::btnJG_SetClick);
+    grid->addWidget(get, kPushButtons, 2);
+    grid->addWidget(set, kPushButtons, 3);
+    return m_gboxPushButton;
+}
+
+void SystemTab::ApplyCaptions()
+{
+    findChild<QLabel *>(QStringLiteral("lbl00"))->setText(Text(kControllerIdEntry) + QLatin1Char(':'));
+    for (const ItemRow &row : m_items)
+        row.label->setText(Text(FindSystemItem(row.read->property(kTagProperty).toInt())->labelEntry) + QLatin1Char(':'));
+    m_gboxPushButton->setTitle(Text(kPushButtonEntry));
+}
+
+bool SystemTab::Shows(const ReadStep &step) const
+{
+    return step.kind == StepKind::ControllerId || step.kind == StepKind::SerialPort || step.kind == StepKind::PushButtons;
+}
+
+bool SystemTab::ShowRead(const ReadStep &step, bool accepted, const QByteArray &reply)
+{
+    switch (step.kind) {
+    case StepKind::ControllerId:
+        // A failed read leaves the box as it was.
+        if (accepted)
+            m_edSetID->setText(FourDigits(DecimalOr(reply, kUnreadableId)));
+        return accepted;
+    case StepKind::SerialPort: {
+        const auto setting = accepted ? PortSettingFromReply(reply) : std::nullopt;
+        const bool shown = SelectText(m_portBoxes[step.number], setting.value_or(QString()));
+        return accepted && shown;
+    }
+    case StepKind::PushButtons: {
+        const auto fields = accepted ? DecodeFields(kPushButtonLayout, reply) : std::nullopt;
+        for (int k = 0; k < kPushButtons; ++k) {
+            SelectIndex(m_moduleBoxes[k], fields ? fields->at(2 * k) : kNoValue);
+            SelectIndex(m_channelBoxes[k], fields ? fields->at(2 * k + 1) : kNoValue);
+        }
+        return accepted;
+    }
+    default:
+        return false;
+    }
+}
+
+void SystemTab::btnGetIDClick() { m_host.RunReads({ControllerIdStep()}); }
+
+void SystemTab::btnSetIDClick()
+{
+    const QString id = FourDigits(DecimalOr(m_edSetID->text().toLatin1(), kUnreadableId));
+    m_edSetID->setText(id);
+    m_host.RunWrite(QByteArray(cmd::Address) + id.toLatin1());
+}
+
+void SystemTab::btnAE100Click() { m_host.RunReads({SerialPortStep(0)}); }
+void SystemTab::btnAE101Click() { m_host.RunReads({SerialPortStep(1)}); }
+void SystemTab::btnAE200Click() { WritePort(0); }
+void SystemTab::btnAE201Click() { WritePort(1); }
+
+void SystemTab::WritePort(int port)
+{
+    QComboBox *box = m_portBoxes[port];
+    const auto record = box->currentIndex() >= 0 ? PortRecordFromSetting(box->currentText()) : std::nullopt;
+    m_host.RunWrite(record ? std::optional(SerialPortStep(port).command + *record) : std::nullopt);
+}
+
+void SystemTab::btnJG_GetClick() { m_host.RunReads({PushButtonStep()}); }
+
+void SystemTab::btnJG_SetClick()
+{
+    QList<int> fields;
+    for (int k = 0; k < kPushButtons; ++k)
+        fields << m_moduleBoxes[k]->currentIndex() << m_channelBoxes[k]->currentIndex();
+    const auto record = EncodeFields(kPushButtonLayout, fields);
+    m_host.RunWrite(record ? std::optional(QByteArray(cmd::PushButtons) + *record) : std::nullopt);
+}
+
+} // namespace doralix::parameters

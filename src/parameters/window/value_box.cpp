@@ -1,0 +1,55 @@
+#include "parameters/window/value_box.h"
+
+#include <QListView>
+#include <QStringListModel>
+
+namespace doralix::parameters {
+
+namespace {
+constexpr int kWidestValueCharacters = 12;
+}
+
+QComboBox *NewValueBox(const QString &name, const QStringList &values, const QString &selected, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(false);
+    // Sizing by a fixed character count keeps the box from measuring every
+    // value; the popup's rows all have the same height.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(kWidestValueCharacters);
+    auto *view = new QListView(box);
+    view->setUniformItemSizes(true);
+    box->setView(view);
+    box->setModel(new QStringListModel(box));
+    SetOfferedValues(box, values);
+    SelectText(box, selected);
+    return box;
+}
+
+void SetOfferedValues(QComboBox *box, const QStringList &values)
+{
+    if (auto *model = qobject_cast<QStringListModel *>(box->model()))
+        model->setStringList(values);
+    else {
+        box->clear();
+        box->addItems(values);
+    }
+    box->setCurrentIndex(-1);
+}
+
+bool SelectText(QComboBox *box, const QString &text)
+{
+    const int index = text.isNull() ? -1 : box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    box->setCurrentIndex(index);
+    return index >= 0;
+}
+
+bool SelectIndex(QComboBox *box, int index)
+{
+    const bool offered = index >= 0 && index < box->count();
+    box->setCurrentIndex(offered ? index : -1);
+    return offered;
+}
+
+} // namespace doralix::parameters
