@@ -104,7 +104,11 @@ void SimServer::AcceptTcp()
     while (QTcpSocket *socket = m_tcp->nextPendingConnection()) {
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         auto *channel = new ReplyChannel(
-            "tcp", [socket](const QByteArray &bytes) { socket->write(bytes); },
+            "tcp",
+            [socket](const QByteArray &bytes) {
+                socket->write(bytes);
+                socket->flush();   // now, not on the next pass of the event loop
+            },
             [socket] { socket->disconnectFromHost(); },
             [this](ReplyChannel &c, const QByteArray &text) { Serve(c, text); }, socket);
         connect(socket, &QTcpSocket::readyRead, channel, [socket, channel] { channel->Feed(socket->readAll()); });

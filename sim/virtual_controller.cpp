@@ -122,6 +122,16 @@ QDateTime VirtualController::Clock() const
     return QDateTime::currentDateTime().addSecs(m_state.clockOffsetSeconds);
 }
 
+QByteArray VirtualController::ClockText() const
+{
+    const qint64 second = QDateTime::currentSecsSinceEpoch() + m_state.clockOffsetSeconds;
+    if (second != m_clockTextSecond) {
+        m_clockText = QDateTime::fromSecsSinceEpoch(second).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+        m_clockTextSecond = second;
+    }
+    return m_clockText;
+}
+
 void VirtualController::SetClock(const QDateTime &clock)
 {
     m_state.clockOffsetSeconds = QDateTime::currentDateTime().secsTo(clock);

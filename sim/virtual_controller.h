@@ -45,6 +45,9 @@ public:
 
     // The controller clock: host clock plus the offset that "AA" sets.
     QDateTime Clock() const;
+    // The same as yyyyMMddhhmmss, made once per second (local time
+    // conversion is slow and the loop test reads the clock back to back).
+    QByteArray ClockText() const;
     void SetClock(const QDateTime &clock);
     // Re-initialise: every parameter back to factory values (cards are kept).
     void Initialise() { m_state.ResetParameters(); }
@@ -81,6 +84,8 @@ private:
     QSet<QByteArray> m_silent;
     QHash<QByteArray, char> m_refusals;
     RequestLog m_log;
+    mutable qint64 m_clockTextSecond = -1;
+    mutable QByteArray m_clockText;
 };
 
 } // namespace doralix::sim

@@ -55,6 +55,10 @@ QString Endpoint(const QHostAddress &address, quint16 port)
 
 int main(int argc, char *argv[])
 {
+    // Qt's own event dispatcher costs fewer system calls per exchange than the
+    // GLib one; a controller answering back to back notices.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("doralix-sim");
 

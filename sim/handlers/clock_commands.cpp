@@ -12,22 +12,6 @@ constexpr int kClockTextLength = 14;   // yyyyMMddhhmmss
 constexpr char kRebootNumber[] = "00";
 constexpr char kInitialiseNumber[] = "01";
 
-// yyyyMMddhhmmss, built by hand: the loop test reads the clock thousands of
-// times a second.
-QByteArray ClockText(const QDateTime &clock)
-{
-    const QDate date = clock.date();
-    const QTime time = clock.time();
-    char text[kClockTextLength + 1];
-    const int fields[] = {date.year() / 100, date.year() % 100, date.month(), date.day(),
-                          time.hour(), time.minute(), time.second()};
-    for (int i = 0; i < 7; ++i) {
-        text[2 * i] = char('0' + fields[i] / 10 % 10);
-        text[2 * i + 1] = char('0' + fields[i] % 10);
-    }
-    return QByteArray(text, kClockTextLength);
-}
-
 QDateTime ParseClockText(const QByteArray &text)
 {
     if (text.size() != kClockTextLength)
@@ -49,7 +33,7 @@ QDateTime ParseClockText(const QByteArray &text)
 void RegisterClockCommands(CommandTable &table, VirtualController &controller)
 {
     const CommandHandler readClock = [&controller](const QByteArray &data) {
-        return data.isEmpty() ? CommandResult::Reply(ClockText(controller.Clock())) : CommandResult::Refuse(kRefuseMalformed);
+        return data.isEmpty() ? CommandResult::Reply(controller.ClockText()) : CommandResult::Refuse(kRefuseMalformed);
     };
     table.Register(cmd::ReadClock, readClock);
     table.Register(cmd::ReadClockQ, readClock);
