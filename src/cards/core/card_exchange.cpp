@@ -1,0 +1,41 @@
+#include "cards/core/card_exchange.h"
+
+#include "cards/core/transfer_monitor.h"
+#include "link/device_link.h"
+#include "platform/clock.h"
+
+#include <cstring>
+
+namespace doralix::cards {
+
+QByteArray CardRequestText(const char *letters, const QByteArray &data)
+{
+    return Link().CurrentDeviceId() + letters + data;
+}
+
+TransactionResult Retry(const AttemptRule &rule, const TransferMonitor *monitor,
+                        const std::function<TransactionResult()> &attempt)
+{
+    TransactionResult result = kNothingExchanged;
+    for (int i = 0; i < rule.attempts; ++i) {
+        result = attempt();
+        if (result == kGoodReply)
+            break;
+        if (rule.cancelStops && monitor && monitor->CancelRequested())
+            break;
+        if (rule.pauseMs >= 0)
+            PumpingSleep(rule.pauseMs);
+    }
+    return result;
+}
+
+TransactionResult SendCardCommand(const char *letters, const QByteArray &data, const AttemptRule &rule,
+                                  const TransferMonitor *monitor)
+{
+    DeviceLink &link = Link();
+    const QByteArray text = CardRequestText(letters, data);
+    const int skip = int(link.CurrentDeviceId().size() + qsizetype(std::strlen(letters)));
+    return Retry(rule, monitor, [&] { return link.Transact(text, skip); });
+}
+
+} // namespace doralix::cards

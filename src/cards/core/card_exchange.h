@@ -1,0 +1,37 @@
+#pragma once
+// One card command with its attempts: the device address and two command
+// letters in front of the data, up to five tries until the controller
+// answers with a good reply, a pause between tries and, where the operation
+// allows it, Cancel stopping the tries.
+
+#include "link/transaction_result.h"
+
+#include <QByteArray>
+#include <functional>
+
+namespace doralix::cards {
+
+class TransferMonitor;
+
+inline constexpr int kCardAttempts = 5;
+
+struct AttemptRule
+{
+    int attempts = kCardAttempts;
+    int pauseMs = 0;            // after a failed attempt; < 0: no pause and no event processing
+    bool cancelStops = false;   // Cancel stops further attempts
+};
+
+// The request text of a card command: address, letters, data.
+QByteArray CardRequestText(const char *letters, const QByteArray &data);
+
+// Runs `attempt` until it returns a good reply or the rule's attempts are
+// used up; returns the last result.
+TransactionResult Retry(const AttemptRule &rule, const TransferMonitor *monitor,
+                        const std::function<TransactionResult()> &attempt);
+
+// One command through Transact (skip count: address + letters) with retries.
+TransactionResult SendCardCommand(const char *letters, const QByteArray &data, const AttemptRule &rule,
+                                  const TransferMonitor *monitor = nullptr);
+
+} // namespace doralix::cards

@@ -1,0 +1,138 @@
+#include "cards/core/card_file.h"
+
+#include "cards/core/card_exchange.h"
+#include "cards/core/transfer_monitor.h"
+#include "cards/records/card_file_line.h"
+#include "cards/records/record_layout.h"
+#include "link/command_index.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace doralix::cards {
+
+namespace {
+
+constexpr int kLineDigits = 4;
+constexpr int kCardNoDigits = 7;
+constexpr int kSecondsDigits = 8;
+constexpr int kFileAttemptPauseMs = 1;
+
+QString LinePosition(int position, int count)
+{
+    return ZeroFilled(position, kLineDigits) + QStringLiteral(" / ") + ZeroFilled(count, kLineDigits);
+}
+
+} // namespace
+
+std::optional<QStringList> ReadCardFileLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    QStringDecoder decode(QStringConverter::System);
+    const QString text = decode(bytes);
+
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+void AppendCardFileLines(const QStringList &lines, CardTable &table, CardPresenceMap &map, TransferMonitor *monitor)
+{
+    const int count = int(lines.size());
+    table.Reserve(table.Count() + count);
+    for (int i = 0; i < count; ++i) {
+        if (const auto card = ParseCardFileLine(lines[i])) {
+            map.Mark(CardFileCardNumber(card->cardNo));
+            table.Append(*card);
+        } else {
+            table.Append(CardRecord{});
+        }
+        if (monitor)
+            monitor->Status(QString(QChar(kFullWidthSpace)) + LinePosition(i + 1, count));
+    }
+}
+
+bool SaveCardFile(const QString &path, const CardTable &table, QString *error, TransferMonitor *monitor)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QStringEncoder encode(QStringConverter::System);
+    const int count = table.Count();
+    QByteArray chunk;
+    for (int i = 0; i < count; ++i) {
+        chunk += encode(FormatCardFileLine(table.Row(i)));
+        chunk += "\r\n";
+        if (chunk.size() > (1 << 16)) {
+            file.write(chunk);
+            chunk.clear();
+        }
+        if (monitor)
+            monitor->Status(QString(QChar(kFullWidthSpace)) + LinePosition(i + 1, count));
+    }
+    file.write(chunk);
+    if (monitor)
+        monitor->Status(QString(QChar(kFullWidthSpace)));
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &monitor)
+{
+    FileSendOutcome outcome;
+    QElapsedTimer clock;
+    clock.start();
+    const QString label = monitor.Label(ProgressLabel::Writing) + u' ';
+    const AttemptRule rule{kCardAttempts, kFileAttemptPauseMs, false};
+    const int count = int(lines.size());
+    int position = 1;
+    for (int i = 0; i < count; ++i) {
+        if (monitor.CancelRequested()) {
+            outcome.cancelled = true;
+            break;
+        }
+        const QStringList fields = SplitCardFileLine(lines[i]);
+        const int cardNo = fields.isEmpty() ? 0 : ParseNumber(fields.first(), 0);
+        monitor.Progress(++position, label + ZeroFilled(cardNo, kCardNoDigits) + QStringLiteral(" / ")
+                                         + ZeroFilled(clock.elapsed() / 1000, kSecondsDigits));
+        if (const auto record = CardFileLineWriteRecord(lines[i])) {
+            if (SendCardCommand(cmd::WriteCard, *record, rule, &monitor) == kGoodReply)
+                ++outcome.linesSent;
+            else
+                ++outcome.linesFailed;
+        } else {
+            ++outcome.linesSkipped;
+        }
+        monitor.Status(LinePosition(i + 1, count));
+    }
+    return outcome;
+}
+
+} // namespace doralix::cards

@@ -1,0 +1,45 @@
+#pragma once
+// The card file on disk: loading its lines into a card table (the splitting
+// rule and the defaults of a card file line), saving a card table safely
+// (a temporary file that replaces the old one only when everything was
+// written), and sending a file's lines straight to the controller.
+
+#include "cards/core/card_table.h"
+#include "cards/records/card_presence_map.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace doralix::cards {
+
+class TransferMonitor;
+
+// The lines of a card file (CR LF, LF or CR ends a line; a last line without
+// an end counts too). nullopt when the file cannot be read.
+std::optional<QStringList> ReadCardFileLines(const QString &path);
+
+// Appends one row per line to `table` (an empty row for a line with fewer
+// than two fields) and marks each card number in `map`. The monitor gets a
+// status line "<full-width space>0001 / 0100" per line.
+void AppendCardFileLines(const QStringList &lines, CardTable &table, CardPresenceMap &map, TransferMonitor *monitor = nullptr);
+
+// Writes every row of `table` as a card file line, each ended by CR LF,
+// through a temporary file that replaces `path` only when all of it was
+// written. On failure `path` is untouched and `error` says why.
+bool SaveCardFile(const QString &path, const CardTable &table, QString *error = nullptr, TransferMonitor *monitor = nullptr);
+
+struct FileSendOutcome
+{
+    int linesSent = 0;      // lines the controller took
+    int linesFailed = 0;    // lines whose every attempt failed
+    int linesSkipped = 0;   // lines with fewer than six fields (not sent)
+    bool cancelled = false;
+};
+
+// Sends every line with HA (card number with at least four digits, the show
+// text not sent); a failing line does not stop the others. Cancel is noticed
+// before each line. Progress positions count on from 1.
+FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &monitor);
+
+} // namespace doralix::cards

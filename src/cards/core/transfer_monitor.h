@@ -1,0 +1,36 @@
+#pragma once
+// What a long card operation tells the one who runs it (the card window shows
+// it on the progress window and the status bar, the command line prints it)
+// and how it learns that the user wants to stop.
+
+#include <QString>
+
+namespace doralix::cards {
+
+enum class ProgressLabel { Reading, Writing, Deleting };
+
+class TransferMonitor
+{
+public:
+    virtual ~TransferMonitor() = default;
+
+    // The words in front of a progress line; English unless overridden.
+    virtual QString Label(ProgressLabel label) const;
+    // The operation moved on: the bar position and the progress line. Events
+    // run here (the default lets them run once).
+    virtual void Progress(int position, const QString &line);
+    // A status line without bar movement (card file lines).
+    virtual void Status(const QString &line);
+    // The operation is about to send row `index` of the card table.
+    virtual void RowStarted(int index) { (void)index; }
+    // Polled between cards and, where the operation allows it, after failed attempts.
+    virtual bool CancelRequested() const { return false; }
+};
+
+// The full-width space that starts the card file's status lines.
+inline constexpr char16_t kFullWidthSpace = u'\u3000';
+
+// `value` in decimal with at least `digits` digits ("0012").
+QString ZeroFilled(qint64 value, int digits);
+
+} // namespace doralix::cards

@@ -1,0 +1,441 @@
+#include "cards/window/card_data_window.h"
+
+#include "cards/window/add_card_page.h"
+#include "cards/window/card_grid_model.h"
+#include "cards/window/desk_reader_panel.h"
+#include "cards/window/operation_frame.h"
+#include "link/device_link.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "shell/catalogue/text_catalogue.h"
+#include "shell/progress/circle_indicator.h"
+#include "shell/progress/progress_state.h"
+#include "shell/progress/progress_window.h"
+#include "shell/settings/setting_names.h"
+#include "shell/settings/settings_access.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace doralix::cards {
+
+namespace {
+
+constexpr QSize kWindowSize(800, 600);
+constexpr int kColumnWidths[kCardColumnCount] = {70, 107, 55, 47, 56, 52, 84};
+constexpr int kRowHeight = 20;
+constexpr int kRangeEditLength = 6;
+constexpr int kDefaultFirstCardNo = 1;
+constexpr int kDefaultLastCardNo = 9999;
+// A range end typed away (emptied or not a number) becomes this.
+constexpr int kTypedEndFallback = 10500;
+constexpr int kStatusPanelWidths[3] = {100, 400, 0};
+constexpr int kMarkerLeft = 40;
+constexpr int kMarkerMargin = 6;
+
+// Catalogue entries of the window's captions.
+constexpr TextId kWindowCaption = 20;
+constexpr TextId kCardDataTab = 202;
+constexpr TextId kAddCardTab = 203;
+constexpr TextId kRangeFrom = 195;
+constexpr TextId kRangeTo = 196;
+constexpr TextId kViewMode = 62;
+constexpr TextId kSystemMessage = 191;
+
+struct ButtonCaption
+{
+    QPushButton *TfrmCardData::*button;
+    TextId text;
+    bool hint;
+};
+constexpr ButtonCaption kButtonCaptions[] = {
+    {&TfrmCardData::btnBackup, 43, true},   {&TfrmCardData::btnRestore, 44, true},
+    {&TfrmCardData::btnClearAll, 198, false}, {&TfrmCardData::btnReadFile, 45, true},
+    {&TfrmCardData::btnSaveFile, 46, true}, {&TfrmCardData::btnClear, 66, false},
+    {&TfrmCardData::btnAddCard, 15, false}, {&TfrmCardData::btnExit, 10, true},
+};
+
+struct CheckCaption
+{
+    QCheckBox *TfrmCardData::*box;
+    TextId text;
+};
+constexpr CheckCaption kCheckCaptions[] = {
+    {&TfrmCardData::cbxClearAllUser, 197},
+    {&TfrmCardData::cbx_highspeed, 49},
+    {&TfrmCardData::cbx_showtext, 83},
+};
+
+template <typename T>
+T *Named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// The text of a range edit as a number, or `fallback`.
+int RangeNumber(const QLineEdit *edit, int fallback)
+{
+    bool ok = false;
+    const int value = edit->text().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+bool IsRangeEditKey(const QKeyEvent *key)
+{
+    const QString text = key->text();
+    if (text.isEmpty())
+        return true; // navigation and editing keys without a character
+    const QChar c = text.front();
+    return c.isDigit() || c == u'\b' || c == u'\r' || c == u'\n';
+}
+
+} // namespace
+
+TfrmCardData::TfrmCardData(QWidget *parent, TfrmProcess *progress) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmCardData"));
+    if (!progress) {
+        m_ownProgress = std::make_unique<TfrmProcess>(this);
+        progress = m_ownProgress.get();
+    }
+    m_progress = progress;
+    BuildControls();
+    pcCardData->setCurrentWidget(ts01);
+    DeskReaderPollCommand = QStringLiteral("A00F");
+    SilentMode = false;
+    resize(kWindowSize);
+    if (parent)
+        move(parent->frameGeometry().center() - rect().center());
+    ResetProgress();
+    FormCreate();
+    connect(&LanguageNotifier::Instance(), &LanguageNotifier::LanguageChanged, this, [this] {
+        ApplyLanguageFont(this);
+        ApplyCaptions();
+    });
+}
+
+TfrmCardData::~TfrmCardData()
+{
+    m_progress->HideProgress();
+}
+
+void TfrmCardData::BuildControls()
+{
+    pcCardData = Named(new QTabWidget(this), "pcCardData");
+    ts01 = Named(new QWidget(pcCardData), "ts01");
+    ts02 = Named(new AddCardPage(this, pcCardData), "ts02");
+    pcCardData->addTab(ts01, QString());
+    pcCardData->addTab(ts02, QString());
+
+    m_model = new CardGridModel(this);
+    sgdCardData = Named(new QTableView(ts01), "sgdCardData");
+    sgdCardData->setModel(m_model);
+    sgdCardData->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgdCardData->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgdCardData->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgdCardData->verticalHeader()->hide();
+    sgdCardData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sgdCardData->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    sgdCardData->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    sgdCardData->horizontalHeader()->setHighlightSections(false);
+    for (int c = 0; c < kCardColumnCount; ++c)
+        sgdCardData->setColumnWidth(c, kColumnWidths[c]);
+    sgdCardData->setProperty("tag", m_model->Flag());
+    connect(m_model, &CardGridModel::FlagChanged, sgdCardData, [this](int flag) { sgdCardData->setProperty("tag", flag); });
+    auto *gridLayout = new QVBoxLayout(ts01);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->addWidget(sgdCardData);
+
+    pnlButtons = Named(new QWidget(this), "pnlButtons");
+    lblStartCardNo = Named(new QLabel(pnlButtons), "lblStartCardNo");
+    lblEndCardNo = Named(new QLabel(pnlButtons), "lblEndCardNo");
+    edtStartCardNo = Named(new QLineEdit(pnlButtons), "edtStartCardNo");
+    edtEndCardNo = Named(new QLineEdit(pnlButtons), "edtEndCardNo");
+    for (QLineEdit *edit : {edtStartCardNo, edtEndCardNo}) {
+        edit->setMaxLength(kRangeEditLength);
+        edit->installEventFilter(this);
+    }
+    btnBackup = Named(new QPushButton(pnlButtons), "btnBackup");
+    cbxClearAllUser = Named(new QCheckBox(pnlButtons), "cbxClearAllUser");
+    cbx_highspeed = Named(new QCheckBox(pnlButtons), "cbx_highspeed");
+    cbx_showtext = Named(new QCheckBox(pnlButtons), "cbx_showtext");
+    cbx_showtext->hide();
+    btnRestore = Named(new QPushButton(pnlButtons), "btnRestore");
+    btnClearAll = Named(new QPushButton(pnlButtons), "btnClearAll");
+    btnReadFile = Named(new QPushButton(pnlButtons), "btnReadFile");
+    btnSaveFile = Named(new QPushButton(pnlButtons), "btnSaveFile");
+    btnClear = Named(new QPushButton(pnlButtons), "btnClear");
+    btnAddCard = Named(new QPushButton(pnlButtons), "btnAddCard");
+    btnExit = Named(new QPushButton(pnlButtons), "btnExit");
+
+    auto *range = new QGridLayout;
+    range->addWidget(lblStartCardNo, 0, 0);
+    range->addWidget(edtStartCardNo, 0, 1);
+    range->addWidget(lblEndCardNo, 1, 0);
+    range->addWidget(edtEndCardNo, 1, 1);
+    auto *panel = new QVBoxLayout(pnlButtons);
+    panel->addLayout(range);
+    for (QWidget *w : std::initializer_list<QWidget *>{btnBackup, cbxClearAllUser, cbx_highspeed, cbx_showtext, btnRestore,
+                                                       btnClearAll, btnReadFile, btnSaveFile, btnClear, btnAddCard})
+        panel->addWidget(w);
+    panel->addStretch();
+    panel->addWidget(btnExit);
+
+    StatusBar1 = Named(new QStatusBar(this), "StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        QLabel *label = Named(new QLabel(StatusBar1), "");
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        label->setFixedWidth(kStatusPanelWidths[i]);
+        if (i == 0)
+            label->setAlignment(Qt::AlignCenter);
+        StatusBar1->addWidget(label);
+        StatusPanels[i] = label;
+    }
+    shpStatus = Named(new BlinkingIndicator(StatusBar1), "shpStatus");
+    shpStatus->hide();
+
+    pnlCardID = new DeskReaderPanel(this);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(pcCardData, 1);
+    top->addWidget(pnlButtons);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->addLayout(top, 1);
+    layout->addWidget(StatusBar1);
+
+    for (const ButtonCaption &entry : kButtonCaptions)
+        (this->*entry.button)->setAutoDefault(false);
+    connect(btnBackup, &QPushButton::clicked, this, &TfrmCardData::btnBackupClick);
+    connect(btnRestore, &QPushButton::clicked, this, &TfrmCardData::btnRestoreClick);
+    connect(btnClearAll, &QPushButton::clicked, this, &TfrmCardData::btnClearAllClick);
+    connect(btnReadFile, &QPushButton::clicked, this, &TfrmCardData::btnReadFileClick);
+    connect(btnSaveFile, &QPushButton::clicked, this, &TfrmCardData::btnSaveFileClick);
+    connect(btnClear, &QPushButton::clicked, this, &TfrmCardData::btnClearClick);
+    connect(btnExit, &QPushButton::clicked, this, &TfrmCardData::btnExitClick);
+    connect(cbx_highspeed, &QCheckBox::clicked, this, &TfrmCardData::cbx_highspeedMouseUp);
+}
+
+void TfrmCardData::FormCreate()
+{
+    m_model->Clear();
+    edtStartCardNo->setText(QStringLiteral("1"));
+    edtEndCardNo->setText(QStringLiteral("9999"));
+    auto stored = [](QLatin1String name, int fallback) {
+        bool ok = false;
+        const int value = ReadSetting(name).trimmed().toInt(&ok);
+        return QString::number(ok ? value : fallback);
+    };
+    edtStartCardNo->setText(stored(setting::kCardNoMin, kDefaultFirstCardNo));
+    edtEndCardNo->setText(stored(setting::kCardNoMax, kDefaultLastCardNo));
+    ApplyCaptions();
+}
+
+void TfrmCardData::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    EnterViewMode();
+    FormActivate();
+}
+
+void TfrmCardData::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TfrmCardData::FormActivate()
+{
+    ApplyCaptions();
+    EnableDeviceButtons();
+}
+
+void TfrmCardData::EnableDeviceButtons()
+{
+    const bool identified = Link().DeviceIdentified();
+    btnBackup->setEnabled(identified);
+    btnRestore->setEnabled(identified);
+}
+
+void TfrmCardData::ApplyCaptions()
+{
+    setWindowTitle(Text(kWindowCaption));
+    pcCardData->setTabText(pcCardData->indexOf(ts01), Text(kCardDataTab));
+    pcCardData->setTabText(pcCardData->indexOf(ts02), Text(kAddCardTab));
+    lblStartCardNo->setText(Text(kRangeFrom) + u':');
+    lblEndCardNo->setText(Text(kRangeTo) + u':');
+    for (const ButtonCaption &entry : kButtonCaptions) {
+        QPushButton *button = this->*entry.button;
+        button->setText(Text(entry.text));
+        if (entry.hint)
+            button->setToolTip(Text(entry.text));
+    }
+    for (const CheckCaption &entry : kCheckCaptions)
+        (this->*entry.box)->setText(Text(entry.text));
+    pnlCardID->ApplyCaptions();
+    m_model->RefreshHeadings();
+}
+
+void TfrmCardData::EnterViewMode()
+{
+    SetStatusText(0, Text(kViewMode));
+    SetStatusText(1, QString());
+    pcCardData->setCurrentWidget(ts01);
+}
+
+QString TfrmCardData::StatusText(int panel) const
+{
+    return panel >= 0 && panel < 3 ? StatusPanels[panel]->text() : QString();
+}
+
+void TfrmCardData::SetStatusText(int panel, const QString &text)
+{
+    if (panel >= 0 && panel < 3)
+        StatusPanels[panel]->setText(text);
+}
+
+void TfrmCardData::SelectGridRow(int index, bool scroll)
+{
+    if (index < 0 || index >= m_model->rowCount())
+        return;
+    sgdCardData->selectionModel()->setCurrentIndex(m_model->index(index, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (scroll)
+        sgdCardData->scrollTo(m_model->index(index, 0));
+}
+
+void TfrmCardData::btnClearClick()
+{
+    m_model->Clear();
+    m_presence.Clear();
+}
+
+void TfrmCardData::btnExitClick()
+{
+    close();
+}
+
+QString TfrmCardData::FirstFreeCardNo() const
+{
+    return cards::FirstFreeCardNo(m_presence);
+}
+
+bool TfrmCardData::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edtStartCardNo || watched == edtEndCardNo) {
+        if (event->type() == QEvent::KeyPress && !IsRangeEditKey(static_cast<QKeyEvent *>(event)))
+            return true;
+        if (event->type() == QEvent::KeyRelease)
+            RangeEditKeyUp();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmCardData::RangeEditKeyUp()
+{
+    const int first = RangeNumber(edtStartCardNo, kDefaultFirstCardNo);
+    const int last = RangeNumber(edtEndCardNo, kTypedEndFallback);
+    edtStartCardNo->setText(QString::number(first));
+    edtEndCardNo->setText(QString::number(last));
+    WriteSetting(setting::kCardNoMin, edtStartCardNo->text());
+    WriteSetting(setting::kCardNoMax, edtEndCardNo->text());
+}
+
+void TfrmCardData::cbx_highspeedMouseUp()
+{
+    const bool highSpeed = cbx_highspeed->isChecked();
+    cbx_showtext->setVisible(highSpeed);
+    if (!highSpeed)
+        cbx_showtext->setChecked(false);
+}
+
+void TfrmCardData::SetControlsEnabled(bool enabled)
+{
+    pnlButtons->setEnabled(enabled);
+    ts01->setEnabled(enabled);
+}
+
+void TfrmCardData::ResetProgress()
+{
+    m_progress->HideProgress();
+    ProgressState &progress = SharedProgress();
+    progress.ProgressMax = 0;
+    progress.ProgressText.clear();
+    progress.CancelRequested = false;
+}
+
+void TfrmCardData::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    CentreProgressWindow();
+}
+
+void TfrmCardData::CentreProgressWindow()
+{
+    const QRect card = frameGeometry();
+    const QRect progress = m_progress->frameGeometry();
+    m_progress->move(card.left() + card.width() / 2 - progress.width() / 2, card.top() + card.height() / 2 - progress.height() / 2);
+}
+
+void TfrmCardData::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    const int side = qMax(0, StatusBar1->height() - kMarkerMargin);
+    shpStatus->setGeometry(kMarkerLeft, (StatusBar1->height() - side) / 2 + 1, side, side);
+}
+
+void TfrmCardData::ShowRecordCount()
+{
+    SetStatusText(1, QStringLiteral(" Record Count : ") + QString::number(m_model->CardCount()));
+}
+
+void TfrmCardData::ShowSystemMessage(const QString &text)
+{
+    if (!SilentMode)
+        ShowMessage(this, Text(kSystemMessage), text);
+}
+
+OperationFrame::OperationFrame(TfrmCardData &window) : m_window(window)
+{
+    m_window.SetControlsEnabled(false);
+    m_window.EnterViewMode();
+    PumpEvents();
+}
+
+OperationFrame::~OperationFrame()
+{
+    m_window.SetControlsEnabled(true);
+    if (m_hourglass)
+        QApplication::restoreOverrideCursor();
+}
+
+void OperationFrame::Hourglass()
+{
+    if (m_hourglass)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_hourglass = true;
+}
+
+int RunCardWindow(QWidget *parent, TfrmProcess *progress)
+{
+    TfrmCardData window(parent, progress);
+    ApplyLanguageFont(&window);
+    return window.exec();
+}
+
+} // namespace doralix::cards

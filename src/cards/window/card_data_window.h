@@ -1,0 +1,137 @@
+#pragma once
+// TfrmCardData: the card window. Shows the cards of the controller in a
+// seven-column grid and runs the card operations on it: read a range of cards
+// from the controller, write the grid back (one card at a time or in
+// batches, optionally after deleting every card), delete all cards, and keep
+// the grid in a card file. The operations themselves live in cards/core; the
+// window holds the controls, the grid and the presence map.
+
+#include "cards/records/card_presence_map.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QTableView;
+class QWidget;
+
+namespace doralix {
+class BlinkingIndicator;
+class TfrmProcess;
+}
+
+namespace doralix::cards {
+
+class AddCardPage;
+class CardGridModel;
+class DeskReaderPanel;
+
+class TfrmCardData : public QDialog
+{
+    Q_OBJECT
+public:
+    // `progress` is the program's shared progress window; without one the
+    // window makes its own.
+    explicit TfrmCardData(QWidget *parent = nullptr, TfrmProcess *progress = nullptr);
+    ~TfrmCardData() override;
+
+    // Operations of the window (also driven by the all-backup window).
+    void btnBackupClick();     // "Read from device"
+    void btnRestoreClick();    // "Write to device"
+    void btnClearAllClick();   // "Delete all cards"
+    void btnReadFileClick();   // "Read from file"
+    void btnSaveFileClick();   // "Write to file"
+    void btnClearClick();      // "Clear screen data"
+    void btnExitClick();
+    // Sends the card file named by CardFileName straight to the controller.
+    void WriteCardFileToDevice();
+
+    void ApplyCaptions();
+    void EnterViewMode();
+    // The lowest card number not in the grid's presence map, four digits.
+    QString FirstFreeCardNo() const;
+
+    // A card file handed over by the all-backup window; file operations use
+    // it instead of asking, and clear it when they end.
+    QString CardFileName;
+    // Set while the all-backup window drives this window: no dialogs, no boxes.
+    bool SilentMode = false;
+    QString DeskReaderPollCommand;
+
+    // Whether the last "Write to file" wrote its file completely.
+    bool SaveFileSucceeded() const { return m_saveSucceeded; }
+
+    CardGridModel &Grid() const { return *m_model; }
+    CardPresenceMap &PresenceMap() { return m_presence; }
+    TfrmProcess &ProgressWindow() const { return *m_progress; }
+    QString StatusText(int panel) const;
+    void SetStatusText(int panel, const QString &text);
+    // Selects grid row `index` (0 = first card) and shows it.
+    void SelectGridRow(int index, bool scroll);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class OperationFrame;
+    void BuildControls();
+    void FormCreate();
+    void FormActivate();
+    void EnableDeviceButtons();
+    void RangeEditKeyUp();
+    void cbx_highspeedMouseUp();
+    void SetControlsEnabled(bool enabled);
+    void ResetProgress();
+    void CentreProgressWindow();
+    bool ChooseCardFile(bool forSaving);
+    void ShowRecordCount();
+    void ShowSystemMessage(const QString &text);
+
+    std::unique_ptr<TfrmProcess> m_ownProgress;
+    TfrmProcess *m_progress = nullptr;
+    CardGridModel *m_model = nullptr;
+    CardPresenceMap m_presence;
+    bool m_saveSucceeded = false;
+
+public:
+    // Controls, named as the form names them.
+    QTabWidget *pcCardData = nullptr;
+    QWidget *ts01 = nullptr;
+    AddCardPage *ts02 = nullptr;
+    QTableView *sgdCardData = nullptr;
+    QWidget *pnlButtons = nullptr;
+    QLabel *lblStartCardNo = nullptr;
+    QLabel *lblEndCardNo = nullptr;
+    QLineEdit *edtStartCardNo = nullptr;
+    QLineEdit *edtEndCardNo = nullptr;
+    QPushButton *btnBackup = nullptr;
+    QCheckBox *cbxClearAllUser = nullptr;
+    QCheckBox *cbx_highspeed = nullptr;
+    QCheckBox *cbx_showtext = nullptr;
+    QPushButton *btnRestore = nullptr;
+    QPushButton *btnClearAll = nullptr;
+    QPushButton *btnReadFile = nullptr;
+    QPushButton *btnSaveFile = nullptr;
+    QPushButton *btnClear = nullptr;
+    QPushButton *btnAddCard = nullptr;
+    QPushButton *btnExit = nullptr;
+    DeskReaderPanel *pnlCardID = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *StatusPanels[3] = {};
+    BlinkingIndicator *shpStatus = nullptr;
+};
+
+// Creates the card window over `parent`, shows it modally and destroys it;
+// returns the dialog's result. `progress`: the program's progress window.
+int RunCardWindow(QWidget *parent, TfrmProcess *progress = nullptr);
+
+} // namespace doralix::cards

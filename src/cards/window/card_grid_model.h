@@ -1,0 +1,51 @@
+#pragma once
+// The card grid's model: seven text columns over the compact card table,
+// with the grid's state flag (0 empty: a blank placeholder row under the
+// headings; 1 holds cards). One model row per card, no item per cell, so the
+// grid holds 100 000 cards and stays quick.
+
+#include "cards/core/card_table.h"
+
+#include <QAbstractTableModel>
+
+namespace doralix::cards {
+
+class CardGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum StateFlag { kEmpty = 0, kHoldsCards = 1 };
+
+    explicit CardGridModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    int Flag() const { return m_flag; }
+    // Cards in the grid: 0 while empty.
+    int CardCount() const { return m_flag == kHoldsCards ? m_cards.Count() : 0; }
+    const CardTable &Cards() const { return m_cards; }
+
+    // Back to the empty state (headings and one blank row).
+    void Clear();
+    // Appends one card row (leaving the empty state first).
+    void AppendCard(const CardRecord &card);
+    // Replaces the whole grid by `cards` (a file just read), in one step.
+    void AdoptCards(CardTable &&cards);
+    // The headings changed language.
+    void RefreshHeadings();
+
+    // Column headings: catalogue entries, in column order.
+    static constexpr std::array<int, kCardColumnCount> kHeadingTexts{73, 74, 81, 70, 75, 82, 83};
+
+signals:
+    void FlagChanged(int flag);
+
+private:
+    CardTable m_cards;
+    int m_flag = kEmpty;
+};
+
+} // namespace doralix::cards

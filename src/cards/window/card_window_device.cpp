@@ -1,0 +1,148 @@
+// The card window's controller operations: read a range of cards, write the
+// grid, delete every card.
+
+#include "cards/core/card_reading.h"
+#include "cards/core/card_writing.h"
+#include "cards/window/card_data_window.h"
+#include "cards/window/card_grid_model.h"
+#include "cards/window/operation_frame.h"
+#include "cards/window/window_monitor.h"
+#include "link/device_link.h"
+#include "shell/catalogue/text_catalogue.h"
+#include "shell/progress/progress_state.h"
+#include "shell/progress/progress_window.h"
+#include "shell/settings/setting_names.h"
+#include "shell/settings/settings_access.h"
+
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QStringEncoder>
+#include <QTableView>
+#include <optional>
+
+namespace doralix::cards {
+
+namespace {
+
+constexpr TextId kCardDataCaption = 20;
+constexpr TextId kReadingText = 184;
+constexpr TextId kWritingText = 185;
+constexpr TextId kDeletingText = 186;
+constexpr int kFirstCardFallback = 1;
+constexpr int kLastCardFallback = 9999;
+// Beyond the last card (or row), the progress maximum leaves this much room.
+constexpr int kProgressHeadroom = 5;
+
+int NumberOr(const QLineEdit *edit, int fallback)
+{
+    bool ok = false;
+    const int value = edit->text().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+// The show texts go out in the code page of the interface language's script.
+std::optional<QStringEncoder> ShowTextEncoder()
+{
+    switch (LanguageIndex()) {
+    case kTraditionalChinese:
+        return QStringEncoder("Big5");
+    case kSimplifiedChinese:
+        return QStringEncoder("GB18030");
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void TfrmCardData::btnBackupClick()
+{
+    OperationFrame frame(*this);
+    std::optional<ReadOutcome> outcome;
+    if (Link().EnsureLinkOpen()) {
+        frame.Hourglass();
+        SetStatusText(1, Text(kReadingText));
+        const int first = NumberOr(edtStartCardNo, kFirstCardFallback);
+        const int last = NumberOr(edtEndCardNo, kLastCardFallback);
+        edtStartCardNo->setText(QString::number(first));
+        edtEndCardNo->setText(QString::number(last));
+        WriteSetting(setting::kCardNoMin, edtStartCardNo->text());
+        WriteSetting(setting::kCardNoMax, edtEndCardNo->text());
+
+        BeginProgress(Text(kCardDataCaption), Text(kReadingText), 1, last + kProgressHeadroom);
+        m_progress->StartProgress(true);
+        btnClearClick();
+        WindowMonitor monitor(*this);
+        outcome = ReadCardRange(first, last, [this](const CardRecord &card, int cardNo) {
+            m_model->AppendCard(card);
+            m_presence.Mark(cardNo);
+            SelectGridRow(m_model->rowCount() - 1, false);
+        }, monitor);
+    }
+    SelectGridRow(0, false);
+    sgdCardData->scrollToTop();
+    EnterViewMode();
+    ShowRecordCount();
+    ResetProgress();
+}
+
+void TfrmCardData::btnRestoreClick()
+{
+    OperationFrame frame(*this);
+    if (!Link().EnsureLinkOpen())
+        return;
+    EnterViewMode();
+    sgdCardData->scrollToTop();
+    frame.Hourglass();
+    SetStatusText(1, Text(kWritingText));
+    WindowMonitor monitor(*this);
+
+    if (cbxClearAllUser->isChecked()) {
+        BeginProgress(Text(kCardDataCaption), Text(kDeletingText), 1, kDeleteAllProgressMax);
+        m_progress->StartProgress(true);
+        if (SendDeleteAll() == kGoodReply)
+            DeleteAllWait(monitor);
+        m_progress->HideProgress();
+        SharedProgress().ProgressMax = 0;
+        SharedProgress().ProgressText.clear();
+    }
+    if (SharedProgress().CancelRequested) {
+        ResetProgress();
+        return;
+    }
+
+    const CardTable &cards = m_model->Cards();
+    BeginProgress(Text(kCardDataCaption), Text(kWritingText), 1, m_model->CardCount() + 1 + kProgressHeadroom);
+    m_progress->StartProgress(true);
+    std::optional<QStringEncoder> encoder = ShowTextEncoder();
+    const WriteOptions options{cbx_highspeed->isChecked(), cbx_highspeed->isChecked() && cbx_showtext->isChecked(),
+                               encoder ? &*encoder : nullptr};
+    // An empty grid holds only its placeholder row: nothing to send.
+    const WriteOutcome outcome = m_model->Flag() == CardGridModel::kHoldsCards ? WriteCards(cards, options, monitor)
+                                                                              : WriteOutcome{};
+    SetStatusText(1, QString::number(outcome.elapsedMs));
+    ResetProgress();
+    if (outcome.failed)
+        ShowSystemMessage(QStringLiteral("Error Code:") + QString::number(outcome.lastResult) + QStringLiteral(" Error!"));
+    SelectGridRow(0, false);
+    sgdCardData->scrollToTop();
+}
+
+void TfrmCardData::btnClearAllClick()
+{
+    OperationFrame frame(*this);
+    if (Link().EnsureLinkOpen()) {
+        BeginProgress(Text(kCardDataCaption), Text(kDeletingText), 1, kDeleteAllProgressMax);
+        m_progress->StartProgress(true);
+        SetStatusText(1, Text(kDeletingText));
+        frame.Hourglass();
+        WindowMonitor monitor(*this);
+        if (SendDeleteAll() == kGoodReply)
+            DeleteAllWait(monitor);
+    }
+    SetStatusText(1, QString());
+    EnterViewMode();
+    ResetProgress();
+}
+
+} // namespace doralix::cards

@@ -1,0 +1,136 @@
+// The card window's card file operations: read a file into the grid, write
+// the grid to a file, send a file straight to the controller.
+
+#include "cards/core/card_file.h"
+#include "cards/window/card_data_window.h"
+#include "cards/window/card_grid_model.h"
+#include "cards/window/operation_frame.h"
+#include "cards/window/window_monitor.h"
+#include "platform/dialogs.h"
+#include "shell/catalogue/text_catalogue.h"
+#include "shell/progress/progress_state.h"
+#include "shell/progress/progress_window.h"
+#include "shell/settings/setting_names.h"
+#include "shell/settings/settings_access.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTableView>
+
+namespace doralix::cards {
+
+namespace {
+
+constexpr TextId kCardDataCaption = 20;
+constexpr TextId kWritingText = 185;
+constexpr int kProgressHeadroom = 5;
+constexpr char kDefaultFileName[] = "card.txt";
+constexpr char kFileFilter[] = "txt files(*.txt)";
+
+QString ProgramFolder()
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/');
+}
+
+} // namespace
+
+bool TfrmCardData::ChooseCardFile(bool forSaving)
+{
+    if (SilentMode)
+        return !CardFileName.isEmpty();
+    QString start = ProgramFolder() + QString::fromLatin1(kDefaultFileName);
+    const QString remembered = ReadSetting(forSaving ? setting::kCardSaveFileName : setting::kCardReadFileName).trimmed();
+    if (!remembered.isEmpty())
+        start = remembered;
+    CardFileName.clear();
+    const QString chosen = forSaving ? ChooseSaveFile(this, QString(), start, QString::fromLatin1(kFileFilter))
+                                     : ChooseOpenFile(this, QString(), start, QString::fromLatin1(kFileFilter));
+    if (chosen.trimmed().isEmpty())
+        return false;
+    CardFileName = chosen.trimmed();
+    if (!CardFileName.toUpper().contains(QStringLiteral("TXT")))
+        CardFileName += QStringLiteral(".txt");
+    return true;
+}
+
+void TfrmCardData::btnReadFileClick()
+{
+    {
+        OperationFrame frame(*this);
+        ChooseCardFile(false);
+        if (!CardFileName.isEmpty() && QFileInfo::exists(CardFileName)) {
+            frame.Hourglass();
+            WriteSetting(setting::kCardReadFileName, CardFileName);
+            btnClearClick();
+            const std::optional<QStringList> lines = ReadCardFileLines(CardFileName);
+            if (lines && !lines->isEmpty()) {
+                CardTable cards;
+                WindowMonitor monitor(*this);
+                AppendCardFileLines(*lines, cards, m_presence, &monitor);
+                m_model->AdoptCards(std::move(cards));
+            } else if (!lines) {
+                btnClearClick();
+            }
+        }
+    }
+    CardFileName.clear();
+    EnterViewMode();
+    sgdCardData->scrollToTop();
+    ShowRecordCount();
+}
+
+void TfrmCardData::btnSaveFileClick()
+{
+    m_saveSucceeded = false;
+    if (m_model->Flag() != CardGridModel::kHoldsCards || m_model->CardCount() < 1)
+        return;
+    {
+        OperationFrame frame(*this);
+        if (ChooseCardFile(true) && !CardFileName.isEmpty()) {
+            frame.Hourglass();
+            WriteSetting(setting::kCardSaveFileName, CardFileName);
+            EnterViewMode();
+            sgdCardData->scrollToTop();
+            WindowMonitor monitor(*this);
+            QString error;
+            m_saveSucceeded = SaveCardFile(CardFileName, m_model->Cards(), &error, &monitor);
+            if (m_saveSucceeded) {
+                SetStatusText(1, QString(QChar(kFullWidthSpace)));
+                ShowSystemMessage(QStringLiteral("OK!"));
+            } else {
+                // The old file is still there: nothing was replaced.
+                SetStatusText(1, QString(QChar(kFullWidthSpace)) + error);
+                ShowSystemMessage(QStringLiteral("Error!"));
+            }
+        }
+    }
+    CardFileName.clear();
+    EnterViewMode();
+}
+
+void TfrmCardData::WriteCardFileToDevice()
+{
+    {
+        OperationFrame frame(*this);
+        if (!CardFileName.isEmpty() && QFileInfo::exists(CardFileName)) {
+            frame.Hourglass();
+            WriteSetting(setting::kCardReadFileName, CardFileName);
+            btnClearClick();
+            const QStringList lines = ReadCardFileLines(CardFileName).value_or(QStringList());
+            if (!lines.isEmpty()) {
+                BeginProgress(Text(kCardDataCaption), Text(kWritingText), 1, int(lines.size()) + kProgressHeadroom);
+                m_progress->StartProgress(true);
+                WindowMonitor monitor(*this);
+                SendCardFileLines(lines, monitor);
+            }
+        }
+    }
+    CardFileName.clear();
+    EnterViewMode();
+    SelectGridRow(0, false);
+    sgdCardData->scrollToTop();
+    ShowRecordCount();
+}
+
+} // namespace doralix::cards

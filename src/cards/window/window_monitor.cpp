@@ -1,0 +1,61 @@
+#include "cards/window/window_monitor.h"
+
+#include "cards/window/card_data_window.h"
+#include "platform/clock.h"
+#include "shell/catalogue/text_catalogue.h"
+#include "shell/progress/progress_state.h"
+
+namespace doralix::cards {
+
+namespace {
+constexpr TextId kReadingText = 184;
+constexpr TextId kWritingText = 185;
+constexpr TextId kDeletingText = 186;
+}
+
+WindowMonitor::WindowMonitor(TfrmCardData &window) : m_window(window)
+{
+}
+
+QString WindowMonitor::Label(ProgressLabel label) const
+{
+    switch (label) {
+    case ProgressLabel::Reading:
+        return Text(kReadingText);
+    case ProgressLabel::Writing:
+        return Text(kWritingText);
+    case ProgressLabel::Deleting:
+        return Text(kDeletingText);
+    }
+    return {};
+}
+
+void WindowMonitor::Progress(int position, const QString &line)
+{
+    ProgressState &progress = SharedProgress();
+    progress.ProgressPosition = position;
+    progress.ProgressText = line;
+    m_window.SetStatusText(1, line);
+    PumpEvents();
+}
+
+void WindowMonitor::Status(const QString &line)
+{
+    if (m_sinceStatus.isValid() && m_sinceStatus.elapsed() < kStatusRefreshMs)
+        return;
+    m_sinceStatus.start();
+    m_window.SetStatusText(1, line);
+    PumpEvents();
+}
+
+void WindowMonitor::RowStarted(int index)
+{
+    m_window.SelectGridRow(index, false);
+}
+
+bool WindowMonitor::CancelRequested() const
+{
+    return SharedProgress().CancelRequested;
+}
+
+} // namespace doralix::cards
