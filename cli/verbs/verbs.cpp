@@ -4,7 +4,7 @@ namespace doralix::cli {
 
 QList<Verb> AllVerbs()
 {
-    return {SendVerb(), LoopTestVerb()};
+    return {SendVerb(), LoopTestVerb(), BackupVerb(), RestoreVerb()};
 }
 
 } // namespace doralix::cli

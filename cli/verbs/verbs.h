@@ -7,5 +7,6 @@ namespace doralix::cli {
 
 Verb SendVerb();
 Verb LoopTestVerb();
+Verb BackupVerb(); Verb RestoreVerb();
 
 } // namespace doralix::cli
