@@ -125,8 +125,8 @@ QGroupBox *SystemTab::BuildPushButtons()
         const QString number = QString::number(k).rightJustified(2, QLatin1Char('0'));
         auto *moduleLabel = new QLabel(number + QStringLiteral("\u3001Module ID:"), m_gboxPushButton);
         auto *channelLabel = new QLabel(number + QStringLiteral("\u3001Module CH:"), m_gboxPushButton);
-        m_moduleBoxes[k - 1] = NewValueBox(QStringLiteral("cbxJG%101").arg(k), ModuleEntries(), {}, m_gboxPushButton);
-        m_channelBoxes[k - 1] = NewValueBox(QStringLiteral("cbxJG%102").arg(k), ChannelEntries(), {}, m_gboxPushButton);
+        m_moduleBoxes[k - 1] = NewValueBox(QLatin1String("cbxJG") + QString::number(k) + QLatin1String("01"), ModuleEntries(), {}, m_gboxPushButton);
+        m_channelBoxes[k - 1] = NewValueBox(QLatin1String("cbxJG") + QString::number(k) + QLatin1String("02"), ChannelEntries(), {}, m_gboxPushButton);
         m_moduleBoxes[k - 1]->setCurrentIndex(0);
         m_channelBoxes[k - 1]->setCurrentIndex(1);
         grid->addWidget(moduleLabel, k - 1, 0);
