@@ -7,6 +7,7 @@ namespace doralix::cli {
 
 Verb SendVerb();
 Verb LoopTestVerb();
+Verb CardsVerb();
 Verb BackupVerb(); Verb RestoreVerb();
 
 } // namespace doralix::cli

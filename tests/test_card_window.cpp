@@ -1,0 +1,388 @@
+// The card window against a virtual controller: the grid and its state,
+// range edits, captions, reading a range of cards, writing cards one at a
+// time and in batches, delete-all and its wait.
+
+#include "test_card_window_fixture.h"
+
+#include "shell/catalogue/text_catalogue.h"
+#include "shell/settings/setting_names.h"
+#include "shell/settings/settings_access.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace doralix;
+using namespace doralix::cards;
+
+namespace {
+constexpr char kIdA[] = "00000000DEADBEEF";
+constexpr char kIdB[] = "0000000012345678";
+}
+
+class TestCardWindow : public QObject
+{
+    Q_OBJECT
+    CardWindowFixture f;
+
+private slots:
+    void initTestCase() { QVERIFY(f.Start()); }
+    void cleanupTestCase() { f.Stop(); }
+    void init() { f.Reset(); }
+
+    void controlsAreNamedAndCaptioned();
+    void captionsFollowTheLanguage();
+    void emptyGridShowsPlaceholderRow();
+    void rangeEditsNormaliseAndStore_data();
+    void rangeEditsNormaliseAndStore();
+    void highSpeedShowsShowText();
+    void firstFreeCardNo_data();
+    void firstFreeCardNo();
+
+    void readRange_data();
+    void readRange();
+    void readCancelledAfterCard37();
+
+    void writeNormalRecords();
+    void writeHighSpeedBatches_data();
+    void writeHighSpeedBatches();
+    void writeEmptyGridSendsNothing();
+    void writeFailureReportsErrorCode();
+    void deleteAllBeforeWriting_data();
+    void deleteAllBeforeWriting();
+};
+
+void TestCardWindow::controlsAreNamedAndCaptioned()
+{
+    const char *names[] = {"ts01", "ts02", "sgdCardData", "edtStartCardNo", "edtEndCardNo", "btnBackup", "cbxClearAllUser",
+                           "cbx_highspeed", "cbx_showtext", "btnRestore", "btnClearAll", "btnReadFile", "btnSaveFile",
+                           "btnClear", "btnAddCard", "btnExit", "edAddCard", "cmbCardBits", "pnlAddCard_CardData",
+                           "edtAddCard_CardNo", "edtAddCard_CardID", "pnlCardID", "edtCardNo", "edtCardID", "edtAppNo",
+                           "cbxAPB", "edtPIN", "btnStop"};
+    for (const char *name : names)
+        QVERIFY2(f.window->findChild<QWidget *>(QString::fromLatin1(name)), name);
+
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Card data"));
+    QCOMPARE(f.window->btnBackup->text(), QStringLiteral("Read from device"));
+    QCOMPARE(f.window->btnBackup->toolTip(), QStringLiteral("Read from device"));
+    QCOMPARE(f.window->btnClearAll->text(), QStringLiteral("Delete all cards"));
+    QCOMPARE(f.window->lblEndCardNo->text(), QStringLiteral("           to:"));
+    QCOMPARE(f.window->pcCardData->tabText(0), QStringLiteral("card data"));
+    QCOMPARE(f.window->pcCardData->tabText(1), QStringLiteral("add card"));
+    QCOMPARE(f.window->StatusText(0), QStringLiteral("View mode"));
+    const auto *edAddCard = f.window->findChild<QLineEdit *>(QStringLiteral("edAddCard"));
+    QCOMPARE(edAddCard->text(), QStringLiteral("0001"));
+    QCOMPARE(edAddCard->maxLength(), 4);
+    QVERIFY(!f.window->findChild<QWidget *>(QStringLiteral("pnlAddCard_CardData"))->isVisible());
+    QVERIFY(!f.window->pnlCardID->isVisible());
+    QCOMPARE(f.window->sgdCardData->columnWidth(1), 107);
+    QCOMPARE(f.window->Grid().headerData(4, Qt::Horizontal).toString(), QStringLiteral("Card PIN."));
+}
+
+void TestCardWindow::captionsFollowTheLanguage()
+{
+    auto *apb = f.window->findChild<QComboBox *>(QStringLiteral("cbxAPB"));
+    apb->setCurrentIndex(1);
+    SelectLanguage(kTraditionalChinese);
+    QCOMPARE(f.window->btnRestore->text(), Text(44, kTraditionalChinese));
+    QCOMPARE(f.window->Grid().headerData(0, Qt::Horizontal).toString(), Text(73, kTraditionalChinese));
+    QCOMPARE(apb->currentIndex(), 0);
+    QCOMPARE(apb->itemText(1), Text(86, kTraditionalChinese));
+    SelectLanguage(kEnglish);
+    QCOMPARE(f.window->btnRestore->text(), QStringLiteral("Write to device"));
+}
+
+void TestCardWindow::emptyGridShowsPlaceholderRow()
+{
+    f.StoreCard(3, kIdA);
+    f.window->edtStartCardNo->setText("1");
+    f.window->edtEndCardNo->setText("5");
+    f.window->btnBackup->click();
+    QCOMPARE(f.window->Grid().Flag(), 1);
+    QCOMPARE(f.window->sgdCardData->property("tag").toInt(), 1);
+
+    f.window->btnClear->click();
+    QCOMPARE(f.window->Grid().Flag(), 0);
+    QCOMPARE(f.window->sgdCardData->property("tag").toInt(), 0);
+    QCOMPARE(f.window->Grid().rowCount(), 1);
+    QCOMPARE(f.window->Grid().CardCount(), 0);
+    QCOMPARE(f.GridRow(0), QStringList(7, QString()));
+    QCOMPARE(f.window->FirstFreeCardNo(), QStringLiteral("0001"));
+}
+
+void TestCardWindow::rangeEditsNormaliseAndStore_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+
+    QTest::newRow("end emptied") << "edtEndCardNo" << QString() << "1" << "10500";
+    QTest::newRow("start emptied") << "edtStartCardNo" << QString() << "1" << "9999";
+    QTest::newRow("leading zeros") << "edtStartCardNo" << "007" << "7" << "9999";
+    QTest::newRow("letters refused") << "edtEndCardNo" << "1a2b" << "1" << "12";
+    QTest::newRow("six characters at most") << "edtEndCardNo" << "12345678" << "1" << "123456";
+}
+
+void TestCardWindow::rangeEditsNormaliseAndStore()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    f.window->edtStartCardNo->setText("1");
+    f.window->edtEndCardNo->setText("9999");
+    auto *target = f.window->findChild<QLineEdit *>(edit);
+    target->setFocus();
+    target->selectAll();
+    // Every key release rewrites both edits: typing replaces the selection.
+    if (typed.isEmpty())
+        QTest::keyClick(target, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(target, typed);
+    QCOMPARE(f.window->edtStartCardNo->text(), start);
+    QCOMPARE(f.window->edtEndCardNo->text(), end);
+    QCOMPARE(ReadSetting(setting::kCardNoMin), start);
+    QCOMPARE(ReadSetting(setting::kCardNoMax), end);
+
+    // A new window starts with the stored range.
+    TfrmCardData another;
+    QCOMPARE(another.edtStartCardNo->text(), start);
+    QCOMPARE(another.edtEndCardNo->text(), end);
+}
+
+void TestCardWindow::highSpeedShowsShowText()
+{
+    QVERIFY(!f.window->cbx_showtext->isVisible());
+    f.window->cbx_highspeed->click();
+    QVERIFY(f.window->cbx_showtext->isVisible());
+    f.window->cbx_showtext->click();
+    QVERIFY(f.window->cbx_showtext->isChecked());
+    f.window->cbx_highspeed->click();
+    QVERIFY(!f.window->cbx_showtext->isVisible());
+    QVERIFY(!f.window->cbx_showtext->isChecked());
+}
+
+void TestCardWindow::firstFreeCardNo_data()
+{
+    QTest::addColumn<QList<int>>("marked");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << QList<int>{} << "0001";
+    QTest::newRow("1, 2, 4") << QList<int>{1, 2, 4} << "0003";
+    QList<int> all;
+    for (int n = 1; n <= 9999; ++n)
+        all << n;
+    QTest::newRow("1 to 9999") << all << "0001";
+    QTest::newRow("outside the map") << QList<int>{0, 100001} << "0001";
+}
+
+void TestCardWindow::firstFreeCardNo()
+{
+    QFETCH(QList<int>, marked);
+    QFETCH(QString, expected);
+    for (int n : marked)
+        f.window->PresenceMap().Mark(n);
+    QCOMPARE(f.window->FirstFreeCardNo(), expected);
+}
+
+void TestCardWindow::readRange_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QList<QByteArray>>("requests");
+    QTest::addColumn<QStringList>("cardNumbers");
+
+    QTest::newRow("card 12") << 12 << 12 << QList<QByteArray>{"0001HB0012"} << QStringList{"0012"};
+    QTest::newRow("card 10000") << 10000 << 10000 << QList<QByteArray>{"0001HB0010000"} << QStringList{"10000"};
+    QTest::newRow("empty slot") << 13 << 13 << QList<QByteArray>{"0001HB0013"} << QStringList{};
+    QTest::newRow("range 5..3") << 5 << 3 << QList<QByteArray>{} << QStringList{};
+    QTest::newRow("9999 and 10000") << 9999 << 10001
+                                    << QList<QByteArray>{"0001HB9999", "0001HB0010000", "0001HB0010001"}
+                                    << QStringList{"10000"};
+}
+
+void TestCardWindow::readRange()
+{
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(QList<QByteArray>, requests);
+    QFETCH(QStringList, cardNumbers);
+    f.StoreCard(12, kIdA, "07", "12XX");
+    f.StoreCard(10000, kIdB);
+    f.window->edtStartCardNo->setText(QString::number(first));
+    f.window->edtEndCardNo->setText(QString::number(last));
+    f.window->btnBackup->click();
+
+    QCOMPARE(f.Requests("HB"), requests);
+    QCOMPARE(f.window->Grid().CardCount(), cardNumbers.size());
+    for (int row = 0; row < cardNumbers.size(); ++row) {
+        QCOMPARE(f.GridRow(row)[0], cardNumbers[row]);
+        QVERIFY(f.window->PresenceMap().IsMarked(cardNumbers[row].toInt()));
+    }
+    if (cardNumbers == QStringList{"0012"})
+        QCOMPARE(f.GridRow(0), (QStringList{"0012", kIdA, "07", "0", "12XX", "0", ""}));
+    QCOMPARE(f.window->StatusText(1), QStringLiteral(" Record Count : %1").arg(cardNumbers.size()));
+    QCOMPARE(ReadSetting(setting::kCardNoMax), QString::number(last));
+    QCOMPARE(SharedProgress().ProgressMax, 0);
+    QVERIFY(!f.window->ProgressWindow().isVisible());
+    QVERIFY(f.window->btnBackup->isEnabled());
+}
+
+void TestCardWindow::readCancelledAfterCard37()
+{
+    for (int n : {10, 20, 30, 37, 38, 50, 100})
+        f.StoreCard(n, QStringLiteral("%1").arg(n, 16, 10, QLatin1Char('0')));
+    bool cancelVisible = false;
+    connect(f.controller.get(), &sim::VirtualController::RequestHandled, this, [&](const QByteArray &request) {
+        if (request.endsWith("HB0037")) {
+            cancelVisible = f.CancelButton()->isVisible();
+            f.CancelButton()->click();
+        }
+    });
+    f.window->edtStartCardNo->setText("1");
+    f.window->edtEndCardNo->setText("100");
+    f.window->btnBackup->click();
+    disconnect(f.controller.get(), &sim::VirtualController::RequestHandled, this, nullptr);
+
+    QVERIFY(cancelVisible);
+    QCOMPARE(f.Requests("HB").size(), 37);
+    QCOMPARE(f.window->Grid().CardCount(), 4);
+    QCOMPARE(f.GridRow(3)[0], QStringLiteral("0037"));
+    QCOMPARE(f.window->StatusText(1), QStringLiteral(" Record Count : 4"));
+    QVERIFY(!SharedProgress().CancelRequested);
+}
+
+void TestCardWindow::writeNormalRecords()
+{
+    f.LoadGrid("12,ABCD,123,12,12,1,text\r\n"
+               "13,00000000000000FF,02,1,,0\r\n"
+               "12345,1234,5,3,98765,1\r\n");
+    f.window->btnRestore->click();
+    QCOMPARE(f.Requests("HA"), (QList<QByteArray>{
+                                   // AppNo and Type keep their field widths, so PIN and APB stay in place.
+                                   "0001HA0012000000000000ABCD23212XX1",
+                                   "0001HA001300000000000000FF021XXXX0",
+                                   QByteArray("0001HA0012345") + "0000000000001234" + "05" + "3" + "9876" + "1",
+                               }));
+    const auto stored = f.controller->Cards()->Get(12);
+    QVERIFY(stored);
+    QCOMPARE(stored->pin, QStringLiteral("12XX"));
+    QCOMPARE(stored->apb, QStringLiteral("1"));
+    QVERIFY(f.dialogs.messages.isEmpty());
+    bool isNumber = false;
+    f.window->StatusText(1).toInt(&isNumber);
+    QVERIFY2(isNumber, qPrintable(f.window->StatusText(1)));
+}
+
+void TestCardWindow::writeHighSpeedBatches_data()
+{
+    QTest::addColumn<bool>("showText");
+    QTest::addColumn<QByteArrayList>("commands");
+    QTest::newRow("cards only") << false << QByteArrayList{"HP", "HP", "HP"};
+    QTest::newRow("with show texts") << true << QByteArrayList{"HP", "HQ", "HP", "HQ", "HP", "HQ"};
+}
+
+void TestCardWindow::writeHighSpeedBatches()
+{
+    QFETCH(bool, showText);
+    QFETCH(QByteArrayList, commands);
+    QByteArray file;
+    for (int n = 1; n <= 45; ++n)
+        file += QByteArray::number(n) + ",A" + QByteArray::number(n) + ",01,0,1234,0,T" + QByteArray::number(n) + "\r\n";
+    file.replace("T1\r\n", "ABCDEFGHIJKLMNOPQRS\r\n"); // card 1: cut to 16
+    file.replace("2,A2,01,0,1234,0,T2", "2,A2,123,12,1,0,Hi"); // card 2: AppNo/Type reduced, PIN padded
+    f.LoadGrid(file);
+    f.window->cbx_highspeed->click();
+    if (showText)
+        f.window->cbx_showtext->click();
+    f.window->btnRestore->click();
+
+    QByteArrayList sent;
+    QList<int> batchSizes;
+    for (const QByteArray &request : f.Requests()) {
+        sent << request.mid(4, 2);
+        if (request.mid(4, 2) == "HP") {
+            QCOMPARE((request.size() - 6) % 31, 0);
+            batchSizes << int((request.size() - 6) / 31);
+        }
+    }
+    QCOMPARE(sent, commands);
+    QCOMPARE(batchSizes, (QList<int>{20, 20, 5}));
+    const QList<QByteArray> hp = f.Requests("HP");
+    const QByteArray first = QByteArray("0000001") + "00000000000000A1" + "01" + "0" + "1234" + "0";
+    const QByteArray second = QByteArray("0000002") + "00000000000000A2" + "23" + "2" + "1XXX" + "0";
+    QCOMPARE(hp[0].mid(6, 62), first + second);
+    if (showText) {
+        const QList<QByteArray> hq = f.Requests("HQ");
+        QCOMPARE(hq[0].mid(6, 46), QByteArray("0000001ABCDEFGHIJKLMNOP0000002Hi              "));
+        QCOMPARE((hq[2].size() - 6) / 23, 5);
+        QCOMPARE(f.controller->Cards()->ShowText(45), QByteArray("T45             "));
+    }
+    QCOMPARE(f.controller->Cards()->Count(), 45);
+}
+
+void TestCardWindow::writeEmptyGridSendsNothing()
+{
+    f.window->btnRestore->click();
+    QVERIFY(f.Requests().isEmpty());
+    f.window->cbx_highspeed->click();
+    f.window->btnRestore->click();
+    QVERIFY(f.Requests().isEmpty());
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void TestCardWindow::writeFailureReportsErrorCode()
+{
+    sim::FaultOptions faults;
+    faults.silentCommands = {"HA"};
+    f.server->SetFaults(faults);
+    f.LoadGrid("1,AAAA\r\n2,BBBB\r\n");
+    f.window->btnRestore->click();
+
+    QCOMPARE(f.Requests("HA").size(), 5); // five attempts for card 1, card 2 never sent
+    QCOMPARE(f.MessageTexts(), QStringList{"Error Code:2 Error!"});
+    QCOMPARE(f.dialogs.messages.first().caption, QStringLiteral("System Message"));
+    QVERIFY(f.window->btnRestore->isEnabled());
+}
+
+void TestCardWindow::deleteAllBeforeWriting_data()
+{
+    QTest::addColumn<bool>("cancelWait");
+    QTest::newRow("wait runs out") << false;
+    QTest::newRow("wait cancelled") << true;
+}
+
+void TestCardWindow::deleteAllBeforeWriting()
+{
+    QFETCH(bool, cancelWait);
+    f.StoreCard(99, kIdA);
+    f.LoadGrid("1,AAAA\r\n");
+    int positionSeen = 0;
+    connect(f.controller.get(), &sim::VirtualController::RequestHandled, this, [&](const QByteArray &request) {
+        if (request.endsWith("HK") && cancelWait)
+            QTimer::singleShot(0, this, [&] {
+                positionSeen = SharedProgress().ProgressPosition;
+                f.CancelButton()->click();
+            });
+    });
+    f.window->cbxClearAllUser->click();
+    f.window->btnRestore->click();
+    disconnect(f.controller.get(), &sim::VirtualController::RequestHandled, this, nullptr);
+
+    QCOMPARE(f.Requests("HK").size(), 1);
+    QVERIFY(!f.controller->Cards()->Get(99));
+    if (cancelWait) {
+        QVERIFY(positionSeen < kDeleteAllSteps);
+        QVERIFY(f.Requests("HA").isEmpty());
+    } else {
+        QCOMPARE(f.Requests("HA").size(), 1);
+    }
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QVERIFY(!f.window->ProgressWindow().isVisible());
+}
+
+QTEST_MAIN(TestCardWindow)
+#include "test_card_window.moc"
