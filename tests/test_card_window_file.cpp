@@ -1,0 +1,179 @@
+// The card window's card file: lines read into the grid by the splitting
+// rule, the grid written back (show texts that would split quoted), a save
+// that fails leaving the old file, and a card file sent straight to the
+// controller.
+
+#include "test_card_window_fixture.h"
+
+#include "shell/settings/setting_names.h"
+#include "shell/settings/settings_access.h"
+
+#include <QDir>
+#include <QLineEdit>
+
+using namespace doralix;
+using namespace doralix::cards;
+
+class TestCardWindowFile : public QObject
+{
+    Q_OBJECT
+    CardWindowFixture f;
+
+private slots:
+    void initTestCase() { QVERIFY(f.Start()); }
+    void cleanupTestCase() { f.Stop(); }
+    void init() { f.Reset(); }
+
+    void readLines_data();
+    void readLines();
+    void roundTripFromController();
+    void quotedShowTextSurvivesSaveAndReload();
+    void saveWithEmptyGridDoesNothing();
+    void failedSaveKeepsTheOldFile();
+    void missingFileLeavesTheGrid();
+    void writeCardFileToDevice();
+};
+
+void TestCardWindowFile::readLines_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QList<int>>("marked");
+
+    QTest::newRow("number and ID only")
+        << QByteArray("12,ABCD\r\n") << QList<QStringList>{{"12", "000000000000ABCD", "01", "1", "", "0", ""}} << QList<int>{12};
+    QTest::newRow("7 stays 7")
+        << QByteArray("7,1,02,0,1234,1,\r\n") << QList<QStringList>{{"7", "0000000000000001", "02", "0", "1234", "1", ""}}
+        << QList<int>{7};
+    QTest::newRow("quoted show text with commas")
+        << QByteArray("5,ABCD,02,0,1234,1,\"a, b\"\r\n")
+        << QList<QStringList>{{"5", "000000000000ABCD", "02", "0", "1234", "1", "a, b"}} << QList<int>{5};
+    QTest::newRow("unclosed quote runs to the end")
+        << QByteArray("5,ABCD,02,0,1234,1,\"x,y\r\n")
+        << QList<QStringList>{{"5", "000000000000ABCD", "02", "0", "1234", "1", "x,y"}} << QList<int>{5};
+    QTest::newRow("blank splits an unquoted field")
+        << QByteArray("5,ABCD,02,0,1234,1,Hello World\n")
+        << QList<QStringList>{{"5", "000000000000ABCD", "02", "0", "1234", "1", "Hello"}} << QList<int>{5};
+    QTest::newRow("short line gives an empty row")
+        << QByteArray("JUNK\r\n8,FF") << QList<QStringList>{QStringList(7, QString()), {"8", "00000000000000FF", "01", "1", "", "0", ""}}
+        << QList<int>{8};
+    QTest::newRow("number that is not one marks card 1")
+        << QByteArray("x,FF\r\n") << QList<QStringList>{{"x", "00000000000000FF", "01", "1", "", "0", ""}} << QList<int>{1};
+}
+
+void TestCardWindowFile::readLines()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QList<int>, marked);
+    f.LoadGrid(content);
+    QCOMPARE(f.window->Grid().Flag(), 1);
+    QCOMPARE(f.window->Grid().CardCount(), rows.size());
+    for (int r = 0; r < rows.size(); ++r)
+        QCOMPARE(f.GridRow(r), rows[r]);
+    for (int n : marked)
+        QVERIFY(f.window->PresenceMap().IsMarked(n));
+    QCOMPARE(f.window->StatusText(1), QStringLiteral(" Record Count : %1").arg(rows.size()));
+    QCOMPARE(ReadSetting(setting::kCardReadFileName), f.Path("in.txt"));
+}
+
+void TestCardWindowFile::roundTripFromController()
+{
+    f.StoreCard(12, "00000000DEADBEEF", "07", "12XX");
+    f.window->edtStartCardNo->setText("11");
+    f.window->edtEndCardNo->setText("13");
+    f.window->btnBackup->click();
+    const QStringList row = f.GridRow(0);
+
+    f.dialogs.pathAnswers << f.Path("saved"); // no "txt" in the name: ".txt" is added
+    f.window->btnSaveFile->click();
+    QVERIFY(f.window->SaveFileSucceeded());
+    QCOMPARE(f.ReadFile("saved.txt"), QByteArray("0012,00000000DEADBEEF,07,0,12XX,0,\r\n"));
+    QCOMPARE(f.MessageTexts(), QStringList{"OK!"});
+    QCOMPARE(ReadSetting(setting::kCardSaveFileName), f.Path("saved.txt"));
+    QCOMPARE(f.dialogs.fileRequests.last().kind, FileRequest::Kind::SaveFile);
+
+    f.window->btnClear->click();
+    f.dialogs.pathAnswers << f.Path("saved.txt");
+    f.window->btnReadFile->click();
+    QCOMPARE(f.window->Grid().CardCount(), 1);
+    QCOMPARE(f.GridRow(0), row);
+    QVERIFY(f.window->PresenceMap().IsMarked(12));
+}
+
+void TestCardWindowFile::quotedShowTextSurvivesSaveAndReload()
+{
+    const QByteArray line = "5,000000000000ABCD,02,0,1234,1,\"Hello, \"\"World\"\" 1\"\r\n";
+    f.LoadGrid("5,ABCD,02,0,1234,1,\"Hello, \"\"World\"\" 1\"\r\n6,BBBB,01,0,XXXX,0,plain\r\n");
+    QCOMPARE(f.GridRow(0)[6], QStringLiteral("Hello, \"World\" 1"));
+    f.dialogs.pathAnswers << f.Path("quoted.txt");
+    f.window->btnSaveFile->click();
+    QCOMPARE(f.ReadFile("quoted.txt"), line + "6,000000000000BBBB,01,0,XXXX,0,plain\r\n");
+
+    f.dialogs.pathAnswers << f.Path("quoted.txt");
+    f.window->btnReadFile->click();
+    QCOMPARE(f.GridRow(0)[6], QStringLiteral("Hello, \"World\" 1"));
+    QCOMPARE(f.GridRow(1)[6], QStringLiteral("plain"));
+}
+
+void TestCardWindowFile::saveWithEmptyGridDoesNothing()
+{
+    f.WriteFile("keep.txt", "old content\r\n");
+    f.dialogs.pathAnswers << f.Path("keep.txt");
+    f.window->btnSaveFile->click();
+    QVERIFY(f.dialogs.fileRequests.isEmpty());
+    QCOMPARE(f.ReadFile("keep.txt"), QByteArray("old content\r\n"));
+}
+
+void TestCardWindowFile::failedSaveKeepsTheOldFile()
+{
+    f.LoadGrid("1,AAAA\r\n");
+    // The target is a folder: the new file cannot take its place.
+    QVERIFY(QDir(f.dir.path()).mkpath("busy.txt/inside"));
+    f.dialogs.pathAnswers << f.Path("busy.txt");
+    f.window->btnSaveFile->click();
+    QVERIFY(!f.window->SaveFileSucceeded());
+    QCOMPARE(f.MessageTexts(), QStringList{"Error!"});
+    QVERIFY(QDir(f.Path("busy.txt/inside")).exists());
+
+    // A longer old file is replaced as a whole.
+    f.WriteFile("long.txt", QByteArray(500, 'x'));
+    f.dialogs.pathAnswers << f.Path("long.txt");
+    f.window->btnSaveFile->click();
+    QVERIFY(f.window->SaveFileSucceeded());
+    QCOMPARE(f.ReadFile("long.txt"), QByteArray("1,000000000000AAAA,01,1,,0,\r\n"));
+}
+
+void TestCardWindowFile::missingFileLeavesTheGrid()
+{
+    f.LoadGrid("1,AAAA\r\n2,BBBB\r\n");
+    f.dialogs.pathAnswers << f.Path("missing.txt");
+    f.window->btnReadFile->click();
+    QCOMPARE(f.window->Grid().CardCount(), 2);
+    QCOMPARE(f.window->StatusText(1), QStringLiteral(" Record Count : 2"));
+}
+
+void TestCardWindowFile::writeCardFileToDevice()
+{
+    f.LoadGrid("1,AAAA\r\n");
+    f.WriteFile("restore.txt", "12345,ABCD,01,0,1234,0,text\r\n"
+                               "12,ABCD\r\n"
+                               "13,BBBB,02,1,12,1\r\n");
+    f.window->SilentMode = true;
+    f.window->CardFileName = f.Path("restore.txt");
+    f.window->WriteCardFileToDevice();
+
+    QCOMPARE(f.Requests("HA"), (QList<QByteArray>{
+                                   QByteArray("0001HA12345") + "000000000000ABCD" + "01" + "0" + "1234" + "0",
+                                   QByteArray("0001HA0013") + "000000000000BBBB" + "02" + "1" + "12XX" + "1",
+                               }));
+    QCOMPARE(f.window->Grid().CardCount(), 0);
+    QVERIFY(f.window->CardFileName.isEmpty());
+    QCOMPARE(ReadSetting(setting::kCardReadFileName), f.Path("restore.txt"));
+    QCOMPARE(f.window->StatusText(1), QStringLiteral(" Record Count : 0"));
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QVERIFY(f.dialogs.fileRequests.size() == 1); // only the LoadGrid above asked
+}
+
+QTEST_MAIN(TestCardWindowFile)
+#include "test_card_window_file.moc"
