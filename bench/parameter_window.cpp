@@ -1,0 +1,67 @@
+// How long the parameter window takes to open: construction (with the ten
+// thousand PIN lock times), showing and the first paint; then the start-up
+// read of the System group from a virtual controller in this process over
+// UDP. Prints the figures; asserts nothing.
+
+#include "link/device_link.h"
+#include "parameters/core/read_steps.h"
+#include "parameters/window/parameter_window.h"
+#include "sim/sim_server.h"
+#include "sim/virtual_controller.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <algorithm>
+
+using namespace doralix;
+
+namespace {
+constexpr int kRuns = 7;
+constexpr int kLimitMs = 10000;
+// A request and a reply for every read of the System group.
+const qsizetype kEntriesPerOpening = 2 * parameters::SystemReadSteps().size();
+
+double Median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+
+    sim::VirtualController controller;
+    sim::SimServer server(controller);
+    if (!server.ListenUdp(QHostAddress::LocalHost, 0) ||
+        !Link().OpenUdpLink(QStringLiteral("127.0.0.1"), server.UdpPort(), 0)) {
+        out << "cannot start the virtual controller\n";
+        return 1;
+    }
+
+    QList<double> construct, shown, startup;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        auto window = std::make_unique<parameters::TfrmParameter>();
+        construct.append(timer.nsecsElapsed() / 1e6);
+        const qsizetype logBefore = controller.Log().size();
+        window->show();
+        QApplication::processEvents();
+        shown.append(timer.nsecsElapsed() / 1e6);
+        // Showing starts the start-up sequence; it ends with the last reply.
+        while (controller.Log().size() < logBefore + kEntriesPerOpening && timer.elapsed() < kLimitMs)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        startup.append(timer.nsecsElapsed() / 1e6);
+        window->hide();
+    }
+    out << "parameter window, median of " << kRuns << " runs (ms):\n"
+        << "  constructed            " << Median(construct) << "\n"
+        << "  shown and painted      " << Median(shown) << "\n"
+        << "  start-up read finished " << Median(startup) << " (" << kEntriesPerOpening / 2
+        << " exchanges, virtual controller over UDP)\n";
+    return 0;
+}
