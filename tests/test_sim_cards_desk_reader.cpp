@@ -1,11 +1,14 @@
 // The virtual desk reader: which probes it answers, what polls return, its
-// frames over a pseudo-terminal, and the doralix-sim options that start it.
+// frames over a pseudo-terminal; and the doralix-sim card options that start
+// it and that hold cards at the controller's reader during enrolment.
 
 #include "link/aux_frame_codec.h"
+#include "link/frame_codec.h"
 #include "sim/desk_reader/desk_reader.h"
 #include "sim/desk_reader/desk_reader_port.h"
 
 #include <QProcess>
+#include <QTcpSocket>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +39,19 @@ TransactionResult Exchange(QSerialPort &port, const QByteArray &text, AuxReplySc
         outcome = kNoReply;
     QObject::disconnect(connection);
     return outcome;
+}
+
+// One controller exchange over TCP; the reply data after `skip` characters,
+// or "(no reply)".
+QByteArray Transact(QTcpSocket &socket, const QByteArray &text, int skip)
+{
+    ReplyScanner scanner;
+    scanner.Reset(skip);
+    socket.write(EncodeRequest(text));
+    TransactionResult outcome = kNoOutcome;
+    while (outcome == kNoOutcome && socket.waitForReadyRead(kWaitMs))
+        outcome = scanner.FeedAll(socket.readAll());
+    return outcome == kGoodReply ? scanner.ReplyData() : QByteArray("(no reply)");
 }
 
 std::unique_ptr<QSerialPort> OpenPort(const QString &path)
@@ -158,6 +174,37 @@ private slots:
         }
         QCOMPARE(cards, (QStringList{"0000000000C0FFEE", "0000000000000012"}));
         serial.reset();
+        sim.terminate();
+        QVERIFY(sim.waitForFinished(kWaitMs));
+    }
+
+    void programHoldsReaderCardsDuringEnrolment()
+    {
+        const QString program = qEnvironmentVariable("DORALIX_SIM");
+        if (program.isEmpty())
+            QSKIP("DORALIX_SIM not set");
+        QProcess sim;
+        sim.start(program, {"--tcp", "0", "--reader-cards", "BEEF,CAFE", "--present-interval", "5"});
+        QVERIFY2(sim.waitForReadyRead(kWaitMs), sim.readAllStandardError().constData());
+        const QByteArray ready = sim.readLine().trimmed();
+        const QList<QByteArray> words = ready.split(' ');
+        const qsizetype tcp = words.indexOf("tcp");
+        QVERIFY2(tcp > 0 && tcp + 1 < words.size(), ready.constData());
+        QTcpSocket socket;
+        socket.connectToHost("127.0.0.1", quint16(words[tcp + 1].split(':').last().toUInt()));
+        QVERIFY(socket.waitForConnected(kWaitMs));
+
+        // Nothing is learnt before enrolment starts, so no card is lost.
+        QTest::qWait(30);
+        QCOMPARE(Transact(socket, "0001HN", 6), QByteArray());
+        QCOMPARE(Transact(socket, "0001HM0020", 6), QByteArray());
+        QByteArray learnt;
+        for (int poll = 0; poll < 200 && !learnt.startsWith("0021"); ++poll) {
+            learnt = Transact(socket, "0001HN", 6);
+            QTest::qWait(2);
+        }
+        QCOMPARE(learnt, QByteArray("0021000000000000CAFE"));
+        QCOMPARE(Transact(socket, "0001HB0020", 6), QByteArray("000000000000BEEF010XXXX0"));
         sim.terminate();
         QVERIFY(sim.waitForFinished(kWaitMs));
     }
