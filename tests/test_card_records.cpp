@@ -44,8 +44,8 @@ private slots:
             next += def.width;
         }
         QCOMPARE(next, layout.length);
-        // Whatever the fields hold, the record keeps its length.
-        const CardRecord wide = Card("123456789", "123456789ABCDEF0123", "12345", "678", "123456", "99", QString(40, 'x'));
+        // Whatever the other fields hold, the record keeps its length.
+        const CardRecord wide = Card("1234567", "123456789ABCDEF0123", "12345", "678", "123456", "99", QString(40, 'x'));
         QCOMPARE(EncodeRecord(layout, wide).size(), layout.length);
         QCOMPARE(EncodeRecord(layout, CardRecord{}).size(), layout.length);
     }
@@ -136,6 +136,17 @@ private slots:
         QCOMPARE(fromHa->cardNo.toInt(), fromHp->first().cardNo.toInt());
         fromHp->first().cardNo = fromHa->cardNo;
         QCOMPARE(fromHp->first(), *fromHa);
+    }
+
+    void cardNumberIsNeverCut()
+    {
+        // Cutting 10000005 to seven digits would overwrite card 5; the whole
+        // number makes a record the controller refuses instead.
+        const CardRecord card = Card("10000005", "1");
+        QCOMPARE(EncodeBatchRecord(card), QByteArray("100000050000000000000001010XXXX0"));
+        QCOMPARE(DecodeBatch(EncodeBatchRecord(card)), std::nullopt);
+        QCOMPARE(EncodeTextRecord(card).left(8), QByteArray("10000005"));
+        QCOMPARE(DecodeTextBatch(EncodeTextRecord(card)), std::nullopt);
     }
 
     void fileRecordKeepsItsNumber()

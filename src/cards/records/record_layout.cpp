@@ -22,7 +22,7 @@ template <std::size_t N>
 constexpr std::array<FieldDef, N + 1> AfterCardNumber(const std::array<FieldDef, N> &body)
 {
     std::array<FieldDef, N + 1> out{};
-    out[0] = {"card number", &CardRecord::cardNo, 0, kLongCardNoWidth, FieldKind::Decimal, 0};
+    out[0] = {"card number", &CardRecord::cardNo, 0, kLongCardNoWidth, FieldKind::CardNumber, 0};
     for (std::size_t i = 0; i < N; ++i) {
         out[i + 1] = body[i];
         out[i + 1].offset += kLongCardNoWidth;
@@ -82,6 +82,8 @@ int ParseNumber(const QString &text, int fallback)
 QByteArray EncodeField(const FieldDef &def, const QString &text, QStringEncoder *encoder)
 {
     switch (def.kind) {
+    case FieldKind::CardNumber:
+        return QByteArray::number(ParseNumber(text, def.fallback)).rightJustified(def.width, '0');
     case FieldKind::Decimal: {
         const int value = ParseNumber(text, def.fallback) % PowerOfTen(def.width);
         return QByteArray::number(value).rightJustified(def.width, '0');
@@ -102,6 +104,7 @@ bool FieldIsWellFormed(const FieldDef &def, QByteArrayView bytes)
         return false;
     for (char c : bytes) {
         switch (def.kind) {
+        case FieldKind::CardNumber:
         case FieldKind::Decimal:
             if (!IsDigit(c))
                 return false;

@@ -16,6 +16,8 @@ class QStringEncoder;
 namespace doralix::cards {
 
 enum class FieldKind {
+    CardNumber, // digits, zero-filled on the left; a wider number keeps all its digits, so a controller
+                // refuses the record instead of writing another card
     Decimal, // digits, zero-filled on the left; a value wider than the field keeps its lowest digits
     Hex,     // hexadecimal card ID, zero-filled on the left, the last `width` characters kept
     Pin,     // digits or "X", filled with "X" on the right, the first `width` characters kept
@@ -29,7 +31,7 @@ struct FieldDef
     int offset;
     int width;
     FieldKind kind;
-    int fallback; // Decimal: the value written when the text is empty or not a number
+    int fallback; // CardNumber, Decimal: the value written when the text is empty or not a number
 };
 
 struct RecordLayout
@@ -43,14 +45,15 @@ struct RecordLayout
 // `fallback` when the text is empty, negative or not a number.
 int ParseNumber(const QString &text, int fallback);
 
-// Exactly `def.width` bytes for `text`. Show texts go through `encoder` when
+// Exactly `def.width` bytes for `text` (more only for a card number that needs them). Show texts go through `encoder` when
 // one is given (a code page of the controller's display), else Latin-1; a
 // character that would not fit whole is left out.
 QByteArray EncodeField(const FieldDef &def, const QString &text, QStringEncoder *encoder = nullptr);
 // Whether `bytes` (exactly the field's width) is a value the field may hold.
 bool FieldIsWellFormed(const FieldDef &def, QByteArrayView bytes);
 
-// The layout's record for `card`: always exactly `layout.length` bytes.
+// The layout's record for `card`: exactly `layout.length` bytes, unless the
+// card number is wider than its field.
 QByteArray EncodeRecord(const RecordLayout &layout, const CardRecord &card, QStringEncoder *encoder = nullptr);
 // The fields of `bytes`, cut by position; nullopt unless the length is the
 // layout's. With `strict`, also nullopt when a field is malformed.
