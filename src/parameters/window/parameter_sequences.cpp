@@ -104,7 +104,7 @@ void TfrmParameter::RestorePathBox(QLineEdit *box, const QString &settingName)
     if (stored.isEmpty())
         return;
     QDir().mkpath(stored);
-    const QString folder = FolderOfPathText(WithTrailingSeparator(stored));
+    const QString folder = FolderOfPathText(stored);
     if (IsFolder(folder))
         box->setText(folder);
 }

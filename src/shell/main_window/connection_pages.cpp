@@ -161,6 +161,7 @@ void ConnectionPages::BuildUdpPage()
     AcceptDigitsOnly(edUdpDeviceID);
     btnUdpConnect = Button("btnUdpConnect", tsUdp);
     btnUdpSearch = Button("btnUdpSearch", tsUdp);
+    btnUdpSearch->setVisible(false);
 
     auto *grid = new QGridLayout(tsUdp);
     grid->addWidget(lblUdpIP, 0, 0);
@@ -213,6 +214,9 @@ ConnectionPage ConnectionPages::ActivePage() const
 
 void ConnectionPages::ShowPage(ConnectionPage page)
 {
+    // The UDP page is shown with its tab when the program starts on it.
+    if (page == ConnectionPage::Udp)
+        tabBar()->setTabVisible(indexOf(tsUdp), true);
     setCurrentWidget(page == ConnectionPage::Tcp ? tsTcp : page == ConnectionPage::Udp ? tsUdp : tsCom);
 }
 

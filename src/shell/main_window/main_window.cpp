@@ -12,6 +12,7 @@
 #include "shell/main_window/function_area.h"
 #include "shell/progress/circle_indicator.h"
 #include "shell/progress/progress_window.h"
+#include "shell/startup/program_start.h"
 #include "shell/trace/trace_panel.h"
 
 #include <QApplication>
@@ -170,6 +171,7 @@ void TfrmQX440NT::WireControls()
 
 void TfrmQX440NT::ApplyMainTexts()
 {
+    SetApplicationTitle(Text(kProgramTitle));
     setWindowTitle(Text(kProgramTitle) + QLatin1String(kTitleDate));
     m_pages->ApplyTexts();
     m_functions->ApplyTexts();
@@ -387,6 +389,9 @@ void TfrmQX440NT::SetTestAreaVisible(bool visible)
         resize(kTestAreaWindowSize);
     } else {
         m_trace->hide();
+        // The layouts must forget the panel's width before the window shrinks.
+        centralWidget()->layout()->activate();
+        layout()->activate();
         resize(kPlainWindowSize);
         if (const QScreen *screen = this->screen())
             move(screen->availableGeometry().center() - rect().center());
