@@ -5,7 +5,10 @@
 //
 // The second copy is this test program itself, started again with "--copy":
 // it runs the program's start-up (RunProgram) with the real message box and
-// answers the box with a timer, printing what the box showed.
+// answers the box with a timer, printing what the box showed. The first copy
+// is either the real program or this test program started with "--hold",
+// which runs the same start-up with a bare window and touches no setting, so
+// that the settings file can be compared before and after the second copy.
 
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
@@ -28,6 +31,7 @@ using namespace doralix;
 namespace {
 
 constexpr char kCopyArgument[] = "--copy";
+constexpr char kHoldArgument[] = "--hold";
 constexpr int kCopyRanExitCode = 3;
 constexpr int kProcessBoundMs = 20000;
 
@@ -58,6 +62,14 @@ int RunCopy(int argc, char **argv)
         QTimer::singleShot(0, [] { QApplication::exit(kCopyRanExitCode); });
         return std::make_unique<QWidget>();
     });
+}
+
+// The first copy for the settings check: holds the lock with a bare window
+// until it is killed.
+int RunHolder(int argc, char **argv)
+{
+    DoralixApplication app(argc, argv);
+    return RunProgram([] { return std::make_unique<QWidget>(); });
 }
 
 struct CopyResult
@@ -100,18 +112,11 @@ class TestSingleInstance : public QObject
 {
     Q_OBJECT
 private slots:
-    void secondCopyIsRefused()
+    void realProgramHoldsTheLock()
     {
         const QString program = qEnvironmentVariable("DORALIX");
         if (program.isEmpty())
             QSKIP("DORALIX (the program to start) is not set");
-
-        const QString settingsFile = OpenSettingsStore()->fileName();
-        OpenSettingsStore()->setValue(QStringLiteral("MainActivePage"), QStringLiteral("2"));
-        QFile before(settingsFile);
-        QVERIFY(before.open(QIODevice::ReadOnly));
-        const QByteArray settings = before.readAll();
-        before.close();
 
         QProcess first;
         first.start(program, {});
@@ -121,12 +126,8 @@ private slots:
         const CopyResult second = StartCopy();
         QCOMPARE(second.exitCode, 0);
         QCOMPARE(second.output, QStringLiteral("BOX\tSystem Message\tProgram is already running!\tOK only\n"));
-
         QCOMPARE(first.state(), QProcess::Running);
         QCOMPARE(LockOwner(), first.processId());
-        QFile after(settingsFile);
-        QVERIFY(after.open(QIODevice::ReadOnly));
-        QCOMPARE(after.readAll(), settings);
 
         // A copy that died leaves its lock behind; the next start takes it over.
         first.kill();
@@ -135,6 +136,33 @@ private slots:
         const CopyResult next = StartCopy();
         QCOMPARE(next.exitCode, kCopyRanExitCode);
         QCOMPARE(next.output, QStringLiteral("WINDOW\n"));
+    }
+
+    void secondCopyTouchesNoSetting()
+    {
+        const QString settingsFile = OpenSettingsStore()->fileName();
+        OpenSettingsStore()->setValue(QStringLiteral("MainActivePage"), QStringLiteral("2"));
+        QFile before(settingsFile);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray settings = before.readAll();
+        before.close();
+
+        QProcess first;
+        first.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kHoldArgument)});
+        QVERIFY(first.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(LockOwner(), first.processId(), kProcessBoundMs);
+
+        const CopyResult second = StartCopy();
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(second.output, QStringLiteral("BOX\tSystem Message\tProgram is already running!\tOK only\n"));
+        QCOMPARE(first.state(), QProcess::Running);
+        QCOMPARE(LockOwner(), first.processId());
+        QFile after(settingsFile);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), settings);
+
+        first.kill();
+        QVERIFY(first.waitForFinished());
     }
 
     void errorInHandlerShownAndLoopGoesOn()
@@ -179,6 +207,8 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], kCopyArgument) == 0)
         return RunCopy(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], kHoldArgument) == 0)
+        return RunHolder(argc, argv);
     DoralixApplication app(argc, argv);
     TestSingleInstance test;
     return QTest::qExec(&test, argc, argv);
