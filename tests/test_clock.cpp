@@ -1,6 +1,8 @@
 // The controller clock and maintenance commands without the window: the
 // date/time layout, the QB/AB choice, the set-clock request, and the
-// exchanges against a virtual controller over UDP.
+// exchanges against a virtual controller over UDP; and doralix-cli's
+// identify and clock verbs, run as a separate program against a virtual
+// controller over TCP, UDP and a pseudo-terminal.
 
 #include "link/device_link.h"
 #include "shell/clock/device_clock.h"
@@ -9,6 +11,8 @@
 #include "sim/sim_server.h"
 #include "sim/virtual_controller.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace doralix;
@@ -38,11 +42,29 @@ private slots:
     void restartAndSpeedCommands();
     void setsAddressBySerialNumber();
 
+    void cliIdentifies_data();
+    void cliIdentifies();
+    void cliClockGetAndSync();
+    void cliClockFailures_data();
+    void cliClockFailures();
+
 private:
     QStringList RequestsReceived() const;
+    // Runs doralix-cli while this event loop keeps the controller answering.
+    struct CliRun
+    {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    CliRun Cli(const QStringList &arguments);
+    // The CLI's connection options for the controller over `transport`.
+    QStringList Connection(const QString &transport);
+    void SetIdentity(const QByteArray &address, const QByteArray &version);
 
     std::unique_ptr<VirtualController> m_controller;
     std::unique_ptr<SimServer> m_server;
+    QTemporaryDir m_ptyDir;
 };
 
 void ClockTest::init()
@@ -219,6 +241,129 @@ void ClockTest::setsAddressBySerialNumber()
     QCOMPARE(SetAddressBySerial(serial, "0007"), kGoodReply);
     QCOMPARE(m_controller->Address(), QByteArray("0007"));
     QCOMPARE(RequestsReceived(), QStringList{QStringLiteral("0000AV") + QString::fromLatin1(serial) + QStringLiteral("0007")});
+}
+
+ClockTest::CliRun ClockTest::Cli(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(qEnvironmentVariable("DORALIX_CLI"), arguments);
+    CliRun run;
+    if (!process.waitForStarted(5000)
+        || !QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromLatin1(process.readAllStandardOutput());
+    run.err = QString::fromLatin1(process.readAllStandardError());
+    return run;
+}
+
+QStringList ClockTest::Connection(const QString &transport)
+{
+    if (transport == u"tcp") {
+        if (!m_server->ListenTcp(QHostAddress::LocalHost, 0))
+            qFatal("no TCP port");
+        return {QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:%1").arg(m_server->TcpPort())};
+    }
+    if (transport == u"udp")
+        return {QStringLiteral("--udp"), QStringLiteral("127.0.0.1:%1:0").arg(m_server->UdpPort())};
+    const QString link = m_ptyDir.filePath(QStringLiteral("com"));
+    if (!m_server->OpenPty(link))
+        qFatal("no pseudo-terminal");
+    return {QStringLiteral("--serial"), link};
+}
+
+void ClockTest::SetIdentity(const QByteArray &address, const QByteArray &version)
+{
+    sim::ControllerIdentity identity = m_controller->State().identity;
+    identity.address = address;
+    identity.version = version;
+    m_controller->SetIdentity(identity);
+}
+
+void ClockTest::cliIdentifies_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("requests");
+    // The controller is at 0005. TCP and the serial line find the address
+    // themselves; UDP is told it, as the window's UDP page is.
+    const QStringList found = {"0000AC", "0005AS", "0000AV44000001", "0005DB", "0005AF01", "0005QB"};
+    QTest::newRow("tcp") << "tcp" << QStringList{} << QStringList{"0001AS", "0001AS", "0001AS"} + found;
+    QTest::newRow("udp") << "udp" << QStringList{"--id", "5"}
+                         << QStringList{"0005AS", "0005DB", "0005AF01", "0005QB"};
+#ifdef Q_OS_UNIX
+    QTest::newRow("serial") << "serial" << QStringList{} << QStringList{"0001AS", "0001AS"} + found;
+#endif
+}
+
+void ClockTest::cliIdentifies()
+{
+    QFETCH(QString, transport);
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, requests);
+    SetIdentity("0005", "QX840 V1.00");
+    m_controller->SetClock(QDateTime(QDate(2015, 11, 26), QTime(14, 5, 9)));
+    const CliRun run = Cli(Connection(transport) + options + QStringList{"identify"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.out.split(u'\n');
+    QCOMPARE(lines.mid(0, 3), (QStringList{"address: 0005", "serial-number: 44000001", "version: QX840 V1.00"}));
+    QVERIFY2(lines.value(3).startsWith(u"clock: 2015/11/26   14:0"), qPrintable(run.out));
+    QCOMPARE(RequestsReceived(), requests);
+}
+
+void ClockTest::cliClockGetAndSync()
+{
+    const QStringList connection = Connection(QStringLiteral("tcp"));
+    m_controller->SetClock(QDateTime(QDate(2015, 11, 26), QTime(14, 5, 9)));
+    CliRun run = Cli(connection + QStringList{"clock", "get"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith(u"clock: 2015/11/26   14:0") && run.out.count(u'\n') == 1, qPrintable(run.out));
+
+    m_controller->ClearLog();
+    run = Cli(connection + QStringList{"clock", "sync"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith(u"accepted: 30 of 30\nclock: "), qPrintable(run.out));
+    QVERIFY(qAbs(m_controller->Clock().secsTo(QDateTime::currentDateTime())) <= 2);
+    // After the identification: 30 settings, then the clock read back.
+    const QStringList requests = RequestsReceived();
+    const QStringList tail = requests.mid(requests.size() - 31);
+    for (int i = 0; i < 30; ++i)
+        QVERIFY2(tail[i].startsWith(u"0001AA") && tail[i].size() == 20, qPrintable(tail[i]));
+    QCOMPARE(tail.last(), QStringLiteral("0001AB"));
+}
+
+void ClockTest::cliClockFailures_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("faults");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong address over UDP") << QStringList{"--id", "7", "identify"} << QString()
+                                            << "identify: no controller answered with its serial number (is --id its address?)\n";
+    QTest::newRow("clock refused") << QStringList{"clock", "get"} << "AB"
+                                   << "clock get: the controller's clock could not be read\n";
+    QTest::newRow("setting refused") << QStringList{"clock", "sync"} << "AA"
+                                     << "clock sync: the controller took none of the settings\n";
+    QTest::newRow("bad sub-command") << QStringList{"clock", "set"} << QString()
+                                     << "usage: doralix-cli CONNECTION clock get|sync\n";
+}
+
+void ClockTest::cliClockFailures()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, faults);
+    QFETCH(QString, message);
+    if (!faults.isEmpty()) {
+        FaultOptions options;
+        options.refusals.insert(faults.toLatin1(), 'A');
+        m_server->SetFaults(options);
+    }
+    const CliRun run = Cli(Connection(QStringLiteral("udp")) + command);
+    QCOMPARE(run.err, message);
+    QCOMPARE(run.exitCode, command.value(1) == u"set" ? 2 : 1);
 }
 
 QTEST_MAIN(ClockTest)

@@ -4,7 +4,7 @@ namespace doralix::cli {
 
 QList<Verb> AllVerbs()
 {
-    return {SendVerb(), LoopTestVerb(), BackupVerb(), RestoreVerb(), CardsVerb()};
+    return {IdentifyVerb(), ClockVerb(), SendVerb(), LoopTestVerb(), BackupVerb(), RestoreVerb(), CardsVerb()};
 }
 
 } // namespace doralix::cli

@@ -9,5 +9,7 @@ Verb SendVerb();
 Verb LoopTestVerb();
 Verb CardsVerb();
 Verb BackupVerb(); Verb RestoreVerb();
+Verb IdentifyVerb();
+Verb ClockVerb();
 
 } // namespace doralix::cli

@@ -48,6 +48,15 @@ std::optional<QString> ReadClockExchanges(const std::function<QString()> &versio
     return std::nullopt;
 }
 
+std::optional<QString> ReadClockOrDropLink(const std::function<QString()> &versionText,
+                                           const std::function<bool()> &stop)
+{
+    auto display = ReadClockExchanges(versionText, stop);
+    if (!display && !(stop && stop()))
+        Link().CloseLink();
+    return display;
+}
+
 int SendClockSettings(const std::function<QDateTime()> &now, const std::function<bool()> &stop)
 {
     DeviceLink &link = Link();

@@ -40,6 +40,12 @@ QByteArray SetClockRequest(const QByteArray &deviceId, const QDateTime &time);
 std::optional<QString> ReadClockExchanges(const std::function<QString()> &versionText,
                                           const std::function<bool()> &stop = {});
 
+// The clock read of the window's Get button and of every identification:
+// ReadClockExchanges, and when every attempt failed the controller is taken
+// as lost and the link is closed.
+std::optional<QString> ReadClockOrDropLink(const std::function<QString()> &versionText,
+                                           const std::function<bool()> &stop = {});
+
 // Sets the controller's clock: 30 sends one after another, each built from
 // `now()` at the moment it is sent and retried up to 5 times until a good
 // reply. Returns how many sends were accepted.

@@ -6,7 +6,8 @@
 // area and the identification steps are separate pieces; this class holds
 // the window's state and wires them together.
 
-#include "shell/main_window/controller_identification.h"
+#include "shell/clock/maintenance_commands.h"
+#include "shell/identification/controller_identification.h"
 #include "shell/settings/connection_settings.h"
 
 #include <QMainWindow>
@@ -134,7 +135,10 @@ private:
     QLineEdit *ActiveAddressEdit() const;
     // The common frame of the clock and maintenance commands; `action`
     // runs only for an identified controller whose link is usable.
-    void RunCommandFrame(const std::function<void()> &action);
+    enum class FrameOutcome { NotIdentified, LinkUnusable, Ran };
+    FrameOutcome RunCommandFrame(const std::function<void()> &action);
+    // Reboot or initialise, then close the link and reset the panels.
+    void RestartAndDisconnect(RestartKind kind);
     void ReturnToNotConnected();
     void ShowResult(bool ok);
     void FreeSurfaceClicked();

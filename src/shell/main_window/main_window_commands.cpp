@@ -25,7 +25,7 @@ namespace {
 constexpr TextId kCommunicationError = 187;
 }
 
-void TfrmQX440NT::RunCommandFrame(const std::function<void()> &action)
+TfrmQX440NT::FrameOutcome TfrmQX440NT::RunCommandFrame(const std::function<void()> &action)
 {
     const QPointer<TfrmQX440NT> alive(this);
     // A command can run inside another (the clock read of an identification):
@@ -37,19 +37,24 @@ void TfrmQX440NT::RunCommandFrame(const std::function<void()> &action)
     SetBusyCursor(true);
     PumpEvents();
     if (!alive)
-        return;
+        return FrameOutcome::NotIdentified;
+    FrameOutcome outcome = FrameOutcome::NotIdentified;
     if (Link().DeviceIdentified()) {
         m_connecting = true;
         ShowDeviceId(AddressFromText(ActiveAddressEdit()->text()));
-        if (Link().EnsureLinkOpen())
+        outcome = FrameOutcome::LinkUnusable;
+        if (Link().EnsureLinkOpen()) {
+            outcome = FrameOutcome::Ran;
             action();
+        }
         if (!alive)
-            return;
+            return outcome;
     }
     m_connecting = wasConnecting;
     pnlMain->setEnabled(panelWasEnabled);
     SetBusyCursor(cursorWasBusy);
     PumpEvents();
+    return outcome;
 }
 
 void TfrmQX440NT::ReturnToNotConnected()
@@ -65,33 +70,35 @@ void TfrmQX440NT::ReadDeviceClock()
     const QPointer<TfrmQX440NT> alive(this);
     const bool insideConnect = m_connecting;
     bool lost = false;
-    RunCommandFrame([&] {
-        const auto display = ReadClockExchanges([&] { return alive ? m_functions->pnlVersion->text() : QString(); },
-                                                [&] { return alive.isNull(); });
+    const FrameOutcome outcome = RunCommandFrame([&] {
+        const auto display = ReadClockOrDropLink([&] { return alive ? m_functions->pnlVersion->text() : QString(); },
+                                                 [&] { return alive.isNull(); });
         if (!alive)
             return;
-        if (display) {
+        if (display)
             m_functions->pnlDeviceTime->setText(*display);
-        } else {
-            // The controller is taken as lost.
-            Link().CloseLink();
+        else
             lost = true;
-        }
     });
+    if (!alive)
+        return;
+    if (outcome == FrameOutcome::LinkUnusable) {
+        // A link that cannot be used any more loses the controller as well.
+        Link().CloseLink();
+        lost = true;
+    }
     // Outside a connection attempt the window shows that the link is gone.
-    if (alive && lost && !insideConnect)
+    if (lost && !insideConnect)
         ReturnToNotConnected();
 }
 
 void TfrmQX440NT::SetDeviceClock()
 {
     const QPointer<TfrmQX440NT> alive(this);
-    bool sent = false;
-    RunCommandFrame([&] {
-        SendClockSettings([] { return QDateTime::currentDateTime(); }, [&] { return alive.isNull(); });
-        sent = true;
-    });
-    if (alive && sent)
+    RunCommandFrame([&] { SendClockSettings([] { return QDateTime::currentDateTime(); }, [&] { return alive.isNull(); }); });
+    // The read shows what the controller holds now (and drops a link that
+    // no longer answers).
+    if (alive)
         ReadDeviceClock();
 }
 
@@ -150,44 +157,33 @@ void TfrmQX440NT::LoopTest()
     PumpEvents();
 }
 
-namespace {
-void Restart(RestartKind kind, const QPointer<TfrmQX440NT> &alive, const std::function<void()> &afterwards)
-{
-    RestartController(kind, [&] { return alive.isNull(); });
-    if (!alive)
-        return;
-    PumpEvents();
-    if (alive)
-        afterwards();
-}
-} // namespace
-
-void TfrmQX440NT::RebootController()
+void TfrmQX440NT::RestartAndDisconnect(RestartKind kind)
 {
     const QPointer<TfrmQX440NT> alive(this);
     RunCommandFrame([&] {
-        Restart(RestartKind::Reboot, alive, [this] {
-            Link().CloseLink();
-            m_functions->SetGroupAEnabled(false);
-            m_functions->SetGroupBEnabled(false);
-            ClearStatus();
-            ClearIdentity();
-        });
+        RestartController(kind, [&] { return alive.isNull(); });
+        if (!alive)
+            return;
+        // Whatever the controller answered, it restarts: the user connects again.
+        PumpEvents();
+        if (!alive)
+            return;
+        Link().CloseLink();
+        m_functions->SetGroupAEnabled(false);
+        m_functions->SetGroupBEnabled(false);
+        ClearStatus();
+        ClearIdentity();
     });
+}
+
+void TfrmQX440NT::RebootController()
+{
+    RestartAndDisconnect(RestartKind::Reboot);
 }
 
 void TfrmQX440NT::InitialiseController()
 {
-    const QPointer<TfrmQX440NT> alive(this);
-    RunCommandFrame([&] {
-        Restart(RestartKind::Initialise, alive, [this] {
-            Link().CloseLink();
-            m_functions->SetGroupAEnabled(false);
-            m_functions->SetGroupBEnabled(false);
-            ClearStatus();
-            ClearIdentity();
-        });
-    });
+    RestartAndDisconnect(RestartKind::Initialise);
 }
 
 void TfrmQX440NT::SetSerialSpeed115200()

@@ -1,4 +1,4 @@
-#include "shell/main_window/controller_identification.h"
+#include "shell/identification/controller_identification.h"
 
 #include "link/command_index.h"
 #include "link/device_link.h"
@@ -8,7 +8,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcIdentify, "doralix.identify")
+Q_LOGGING_CATEGORY(lcIdentify, "doralix.identify", QtInfoMsg)
 
 namespace doralix {
 
@@ -142,6 +142,24 @@ void ControllerIdentification::ReadinessProbe()
     }
 }
 
+bool ControllerIdentification::FindOnSerialPort(bool addressUnknown)
+{
+    if (SerialNumberStep(kSerialStepAttempts, true))
+        return true;
+    if (!addressUnknown || Stopped())
+        return false;
+    AddressStep(kSerialStepAttempts);
+    return SerialNumberStep(kSerialStepAttempts, true);
+}
+
+bool ControllerIdentification::ConfirmOnSerialPort()
+{
+    if (!Link().IsOpen() || Stopped())
+        return false;
+    SetIdProbe();
+    return VersionStep(kSerialStepAttempts);
+}
+
 bool ControllerIdentification::IdentifyOverSerial(SerialChoice &choice)
 {
     m_transport = Transport::Serial;
@@ -151,8 +169,9 @@ bool ControllerIdentification::IdentifyOverSerial(SerialChoice &choice)
 
     int port = choice.rememberedPort;
     if (port > 0) {
+        // The controller answered here last time: its address is known.
         if (link.OpenSerialLink(port, choice.mode))
-            found = SerialNumberStep(kSerialStepAttempts, true);
+            found = FindOnSerialPort(false);
         if (!found)
             link.CloseLink();
         PumpEvents();
@@ -161,32 +180,38 @@ bool ControllerIdentification::IdentifyOverSerial(SerialChoice &choice)
         port = 0;
         const int selected = SerialPortDirectory::ComNumber(choice.selectedComName);
         if (selected > 0 && link.OpenSerialLink(selected, choice.mode)) {
-            found = SerialNumberStep(kSerialStepAttempts, true);
-            if (!found) {
-                AddressStep(kSerialStepAttempts);
-                found = SerialNumberStep(kSerialStepAttempts, true);
-            }
+            found = FindOnSerialPort(true);
             if (found)
                 port = selected;
             else
                 link.CloseLink();
         }
     }
-    if (found && link.IsOpen() && !Stopped()) {
-        SetIdProbe();
-        if (VersionStep(kSerialStepAttempts)) {
-            m_observer.SerialPortConfirmed(port);
-            m_observer.SaveSettings();
-            // The clock read inside the version step may have closed the
-            // link; the controller still counts as identified here.
-            link.SetDeviceIdentified(true);
-        }
+    if (found && ConfirmOnSerialPort()) {
+        m_observer.SerialPortConfirmed(port);
+        m_observer.SaveSettings();
+        // The clock read inside the version step may have closed the link;
+        // on a serial line the controller still counts as identified.
+        link.SetDeviceIdentified(true);
     }
     if (!link.DeviceIdentified())
         port = 0;
     choice.rememberedPort = port;
     qCDebug(lcIdentify) << "serial identification" << link.DeviceIdentified() << "COM" << port;
     return link.DeviceIdentified();
+}
+
+bool ControllerIdentification::IdentifyOnOpenSerialLink()
+{
+    m_transport = Transport::Serial;
+    DeviceLink &link = Link();
+    link.SetDeviceIdentified(false);
+    if (FindOnSerialPort(true) && ConfirmOnSerialPort()) {
+        m_observer.SaveSettings();
+        link.SetDeviceIdentified(true);
+    }
+    qCDebug(lcIdentify) << "serial identification on the open link" << link.DeviceIdentified();
+    return link.DeviceIdentified() && !Stopped();
 }
 
 bool ControllerIdentification::IdentifyOverTcp()

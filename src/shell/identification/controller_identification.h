@@ -83,6 +83,10 @@ public:
     // controller there. `choice.rememberedPort` is updated: the port found, or
     // 0 when nothing was identified. Returns DeviceIdentified.
     bool IdentifyOverSerial(SerialChoice &choice);
+    // Identifies the controller on a serial link that is open already (a
+    // port named on doralix-cli's command line): the steps the window runs
+    // on the port selected in its list.
+    bool IdentifyOnOpenSerialLink();
     // Runs on a connected TCP link (the link's TcpConnected).
     bool IdentifyOverTcp();
     // Runs on an open UDP link.
@@ -95,6 +99,11 @@ private:
     // One attempt: the serial transport waits 50 ms first, letting events run.
     int Exchange(const QByteArray &text, int skip);
     bool SerialNumberStep(int attempts, bool intoEdits, int pauseAfterFailureMs = 0);
+    // The serial-number step on the open serial port, and when the address
+    // may be wrong, the address step and the serial-number step again.
+    bool FindOnSerialPort(bool addressUnknown);
+    // The set-ID probe and the version step on the open serial port.
+    bool ConfirmOnSerialPort();
     bool AddressStep(int attempts);
     void SetIdProbe();
     bool TcpReconnectProbe();
