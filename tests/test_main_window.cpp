@@ -9,6 +9,8 @@
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/main_window/main_window.h"
 #include "shell/progress/circle_indicator.h"
+#include "shell/progress/progress_state.h"
+#include "shell/progress/progress_window.h"
 #include "sim/sim_server.h"
 #include "sim/virtual_controller.h"
 
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -58,12 +61,15 @@ private slots:
 
     void identifiesOverTcpAndRestoresAtNextStart();
     void identifiesOverUdpAtStart();
+    void udpStartWithoutPortWaitsForUser();
     void identifiesOverPseudoTerminal();
     void rememberedPortThatNoLongerAnswersFallsBackToSelected();
+    void serialControllerWhoseClockFailsIsDroppedAtNextGet();
     void acceptsSerialAndVersionByLength_data();
     void acceptsSerialAndVersionByLength();
     void refusedTcpConnectionReportsErrorWithoutPrefix();
     void silentTcpControllerGivesUpAtConnectLimit();
+    void keepAliveReadsClockOfIdleTcpLink();
     void clockButtons();
     void loopTest_data();
     void loopTest();
@@ -74,6 +80,7 @@ private slots:
     void windowDestroyedWhileIdentifying();
     void testAreaTracesExchanges();
     void languageButtonsRelabel();
+    void progressWindow();
 
 private:
     void Store(const QString &name, const QVariant &value);
@@ -109,7 +116,7 @@ void MainWindowTest::init()
     Link().SetCurrentDeviceId("0001");
     m_dialogs = ScriptedDialogs();
     SetDialogService(&m_dialogs);
-    SetTcpConnectLimitForTesting(0);
+    SetTcpWaitsForTesting({0, 0});
 }
 
 void MainWindowTest::cleanup()
@@ -118,7 +125,7 @@ void MainWindowTest::cleanup()
     Link().CloseLink();
     m_controllers.clear();
     SetDialogService(nullptr);
-    SetTcpConnectLimitForTesting(0);
+    SetTcpWaitsForTesting({0, 0});
 }
 
 void MainWindowTest::Store(const QString &name, const QVariant &value)
@@ -246,6 +253,18 @@ void MainWindowTest::identifiesOverUdpAtStart()
     QCOMPARE(Stored(QStringLiteral("UdpNo2")).toInt(), 0);
 }
 
+void MainWindowTest::udpStartWithoutPortWaitsForUser()
+{
+    Store(QStringLiteral("MainActivePage"), QStringLiteral("3"));
+    StartWindow();
+    auto *pages = Find<QTabWidget>("pcConnection");
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("tsUdp"));
+    QVERIFY(pages->isTabVisible(pages->indexOf(Find<QWidget>("tsUdp"))));
+    QCOMPARE(Find<QLineEdit>("edUdpDestPort")->text(), QStringLiteral("5001"));
+    QVERIFY(!Link().IsOpen());
+    QVERIFY(Find<QPushButton>("btnUdpConnect")->isEnabled());
+}
+
 void MainWindowTest::identifiesOverPseudoTerminal()
 {
 #ifndef Q_OS_UNIX
@@ -306,6 +325,37 @@ void MainWindowTest::rememberedPortThatNoLongerAnswersFallsBackToSelected()
     QCOMPARE(here.Requests().value(0), QStringLiteral("0001AS"));
     QCOMPARE(Stored(QStringLiteral("CommNo")).toInt(), 3);
     QCOMPARE(Stored(QStringLiteral("MainActivePage")).toString(), QStringLiteral("1"));
+#endif
+}
+
+void MainWindowTest::serialControllerWhoseClockFailsIsDroppedAtNextGet()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("pseudo-terminals exist on Unix-like systems only");
+#else
+    Controller &c = NewController();
+    QVERIFY(c.server.OpenPty(m_ptyDir.filePath(QStringLiteral("com3"))));
+    Store(QStringLiteral("SerialPorts/COM3"), c.server.PtyLink());
+    Store(QStringLiteral("CommNo"), 3);
+    FaultOptions faults;
+    faults.refusals.insert("AB", 'A');
+    c.server.SetFaults(faults);
+    StartWindow();
+    // On a serial line the controller counts as identified although the
+    // failed clock read closed the port.
+    QCOMPARE(Status(), kPrefix + QStringLiteral("Communication ok.  COM:3"));
+    QVERIFY(Link().DeviceIdentified());
+    QVERIFY(!Link().IsOpen());
+    QVERIFY(Find<QPushButton>("btnGet")->isEnabled());
+
+    c.controller.ClearLog();
+    Click("btnGet");
+    QVERIFY(c.Requests().isEmpty());
+    QVERIFY(!Link().DeviceIdentified());
+    QVERIFY(!Find<QPushButton>("btnGet")->isEnabled());
+    QVERIFY(!Find<QPushButton>("btnParameter")->isEnabled());
+    QCOMPARE(Status(), QStringLiteral("Communication Error!"));
+    QCOMPARE(m_window->findChild<BlinkingIndicator *>(QStringLiteral("shpStatus"))->Colour(), BlinkingIndicator::Red());
 #endif
 }
 
@@ -376,7 +426,7 @@ void MainWindowTest::silentTcpControllerGivesUpAtConnectLimit()
     faults.silentCommands = {"AS", "AC", "AV", "DB"};
     c.server.SetFaults(faults);
     PresetTcp(c);
-    SetTcpConnectLimitForTesting(1);
+    SetTcpWaitsForTesting({1, 0});
     StartWindow();
     Click("btnTcpConnect");
     WaitIdle();
@@ -385,6 +435,21 @@ void MainWindowTest::silentTcpControllerGivesUpAtConnectLimit()
     QVERIFY(!Link().DeviceIdentified());
     // The limit cut the identification short: its two passes alone send 18 requests.
     QVERIFY2(c.Requests().size() < 6, qPrintable(c.Requests().join(u' ')));
+}
+
+void MainWindowTest::keepAliveReadsClockOfIdleTcpLink()
+{
+    Controller &c = NewController();
+    QVERIFY(c.server.ListenTcp(QHostAddress::LocalHost, 0));
+    PresetTcp(c);
+    StartWindow();
+    Click("btnTcpConnect");
+    QTRY_VERIFY_WITH_TIMEOUT(Link().DeviceIdentified() && !m_window->IsConnecting(), kIdentifyWaitMs);
+    c.controller.ClearLog();
+    SetTcpWaitsForTesting({0, 1});
+    QTRY_VERIFY_WITH_TIMEOUT(!c.Requests().isEmpty(), kIdentifyWaitMs);
+    QCOMPARE(c.Requests().first(), QStringLiteral("0001AB"));
+    QVERIFY(Link().DeviceIdentified());
 }
 
 void MainWindowTest::clockButtons()
@@ -615,6 +680,46 @@ void MainWindowTest::languageButtonsRelabel()
     QCOMPARE(Find<QPushButton>("btnComConnect")->text(), Text(5, kSimplifiedChinese));
     Click("btnEnglish");
     QCOMPARE(Find<QPushButton>("btnComConnect")->text(), QStringLiteral("&Connect"));
+}
+
+void MainWindowTest::progressWindow()
+{
+    StartWindow();
+    auto *progress = m_window->ProgressWindow();
+    QVERIFY(progress->isHidden());
+    QVERIFY(progress->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(!(progress->windowFlags() & Qt::WindowCloseButtonHint));
+    auto *bar = progress->findChild<QProgressBar *>(QStringLiteral("pbProgress"));
+    auto *cancel = progress->findChild<QPushButton *>(QStringLiteral("btnCancel"));
+    QCOMPARE(bar->maximum(), kProgressInitialMaximum);
+
+    // An operation publishes its values; the window copies them on its timer.
+    BeginProgress(QStringLiteral("Reading"), QStringLiteral("3 / 600"), 3, 600);
+    SharedProgress().CancelRequested = true;
+    progress->StartProgress(true);
+    QVERIFY(progress->isVisible());
+    QVERIFY(!SharedProgress().CancelRequested);
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    SharedProgress().ProgressPosition = 4;
+    SharedProgress().ProgressText = QStringLiteral("4 / 600");
+    QTRY_COMPARE(bar->value(), 4);
+    QCOMPARE(bar->maximum(), 600);
+    QCOMPARE(progress->windowTitle(), QStringLiteral("Reading"));
+    QCOMPARE(progress->findChild<QLabel *>(QStringLiteral("lblProgress"))->text(), QStringLiteral("4 / 600"));
+
+    // Neither the title bar nor Escape closes it; Cancel only raises the flag.
+    QVERIFY(!progress->close());
+    QTest::keyClick(progress, Qt::Key_Escape);
+    QVERIFY(progress->isVisible());
+    cancel->click();
+    QVERIFY(SharedProgress().CancelRequested);
+    QVERIFY(progress->isVisible());
+
+    progress->HideProgress();
+    EndProgress();
+    QVERIFY(progress->isHidden());
+    QCOMPARE(bar->value(), 1);
+    QVERIFY(!progress->IsTracking());
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -254,9 +254,9 @@ void TfrmQX440NT::tmrClockTimer()
         if (!alive)
             return;
         pnlMain->setEnabled(true);
-        for (QPushButton *b : {m_pages->btnComConnect, m_pages->btnTcpConnect, m_pages->btnComSearch,
-                               m_pages->btnTcpSearch})
-            b->setEnabled(true);
+        // The UDP page's Connect as well: a start on that page without a
+        // stored port waits for the user, who must be able to connect.
+        SetConnectionControlsEnabled(true);
         SetBusyCursor(false);
     }
     m_functions->pnlSystemTime->setText(FormatClock(QDateTime::currentDateTime()));
@@ -271,7 +271,7 @@ void TfrmQX440NT::KeepAlive()
     if (!link.DeviceIdentified() || m_connecting || link.IsBusy() || m_pages->ActivePage() != ConnectionPage::Tcp
         || !link.IsTcpActive())
         return;
-    if (link.LastTcpActivity().secsTo(QDateTime::currentDateTime()) > kKeepAliveIdleSeconds)
+    if (link.LastTcpActivity().secsTo(QDateTime::currentDateTime()) > CurrentTcpWaits().keepAliveIdleSeconds)
         ReadDeviceClock();
 }
 

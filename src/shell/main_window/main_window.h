@@ -38,9 +38,18 @@ inline constexpr QSize kTestAreaWindowSize{900, 560};
 inline constexpr QSize kPlainWindowSize{491, 560};
 inline constexpr int kMainPanelWidthWithTestArea = 470;
 
-// Test-only: the TCP connect time limit in seconds (30 unless a test sets
-// another; 0 or less restores 30). Nothing else in the program changes it.
-void SetTcpConnectLimitForTesting(int seconds);
+// The two TCP waits of the window: how long a connection attempt may take,
+// and how long an identified TCP link may stay idle before the keep-alive
+// reads the clock.
+struct TcpWaits
+{
+    int connectLimitSeconds = kTcpConnectLimitSeconds;
+    int keepAliveIdleSeconds = kKeepAliveIdleSeconds;
+};
+const TcpWaits &CurrentTcpWaits();
+// Test-only: shorter waits (a value of 0 or less keeps the program's own).
+// Nothing else in the program changes them.
+void SetTcpWaitsForTesting(const TcpWaits &waits);
 
 class TfrmQX440NT : public QMainWindow
 {

@@ -25,7 +25,7 @@ namespace doralix {
 
 namespace {
 constexpr TextId kScanning = 183, kCommunicationError = 187, kCommunicationOk = 188;
-int g_connectLimitSeconds = kTcpConnectLimitSeconds;
+TcpWaits g_tcpWaits;
 
 void Beep()
 {
@@ -33,9 +33,15 @@ void Beep()
 }
 } // namespace
 
-void SetTcpConnectLimitForTesting(int seconds)
+const TcpWaits &CurrentTcpWaits()
 {
-    g_connectLimitSeconds = seconds > 0 ? seconds : kTcpConnectLimitSeconds;
+    return g_tcpWaits;
+}
+
+void SetTcpWaitsForTesting(const TcpWaits &waits)
+{
+    g_tcpWaits.connectLimitSeconds = waits.connectLimitSeconds > 0 ? waits.connectLimitSeconds : kTcpConnectLimitSeconds;
+    g_tcpWaits.keepAliveIdleSeconds = waits.keepAliveIdleSeconds > 0 ? waits.keepAliveIdleSeconds : kKeepAliveIdleSeconds;
 }
 
 // Shows what an identification finds in the window's controls, and stops the
@@ -248,8 +254,9 @@ void TfrmQX440NT::btnTcpConnectClick()
 void TfrmQX440NT::tmrConnectTimer()
 {
     const qint64 elapsed = (MonotonicMs() - m_connectStartMs) / 1000;
-    if (elapsed < g_connectLimitSeconds && (m_tcpTagged || Link().IsTcpActive())) {
-        SetStatus(Text(kScanning) + u' ' + QString::number(g_connectLimitSeconds - elapsed), true);
+    const int limit = g_tcpWaits.connectLimitSeconds;
+    if (elapsed < limit && (m_tcpTagged || Link().IsTcpActive())) {
+        SetStatus(Text(kScanning) + u' ' + QString::number(limit - elapsed), true);
         return;
     }
     tmrScan.stop();
