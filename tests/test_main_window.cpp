@@ -612,22 +612,20 @@ void MainWindowTest::windowDestroyedWhileIdentifying()
 void MainWindowTest::testAreaTracesExchanges()
 {
     StartConnectedOverUdp();
-    auto *panel = Find<QWidget>("pnlMain");
     auto *memo = Find<QPlainTextEdit>("memTest");
     QVERIFY(Find<QWidget>("pnlTest")->isHidden());
-    // A point of the panel's free surface.
-    QPoint free(-1, -1);
-    for (int y = panel->height() - 1; y > 0 && free.x() < 0; y -= 3)
-        for (int x = 1; x < panel->width(); x += 3)
-            if (!panel->childAt(x, y)) {
-                free = QPoint(x, y);
-                break;
-            }
-    QVERIFY(free.x() >= 0);
-    for (int i = 0; i < 14; ++i)
-        QTest::mouseClick(panel, Qt::LeftButton, {}, free);
+    // The free surface between the function area's controls, where an
+    // installer clicks; a click on a control does not count.
+    auto *functions = Find<QWidget>("pnlFunction");
+    const QPoint free = functions->rect().bottomLeft() + QPoint(functions->width() / 2, -2);
+    QCOMPARE(functions->childAt(free), nullptr);
+    auto click = [&] { QTest::mouseClick(functions, Qt::LeftButton, {}, free); };
+    for (int i = 0; i < 14; ++i) {
+        click();
+        QTest::mouseClick(Find<QLineEdit>("edUdpIP"), Qt::LeftButton);
+    }
     QVERIFY(!memo->isVisible());
-    QTest::mouseClick(panel, Qt::LeftButton, {}, free);
+    click();
     QVERIFY(memo->isVisible());
     QCOMPARE(m_window->width(), 900);
 
@@ -641,7 +639,7 @@ void MainWindowTest::testAreaTracesExchanges()
     QCOMPARE(Find<QPushButton>("btnClearTest")->text(), QStringLiteral("Clear (0)"));
 
     // One more click hides it again; hidden, it records nothing.
-    QTest::mouseClick(panel, Qt::LeftButton, {}, free);
+    click();
     QVERIFY(!memo->isVisible());
     QCOMPARE(m_window->width(), 491);
     Click("btnGet");

@@ -1,6 +1,7 @@
 #include "shell/main_window/function_area.h"
 
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/main_window/click_surface.h"
 #include "shell/main_window/input_filters.h"
 
 #include <QGridLayout>
@@ -28,6 +29,7 @@ QString WithColon(TextId id) { return Text(id) + u':'; }
 FunctionArea::FunctionArea(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pnlFunction"));
+    ClickSurface::CountAsFreeSurface(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(BuildIdentityRow());
@@ -68,6 +70,7 @@ QPushButton *FunctionArea::NewButton(const char *name, QWidget *parent)
 QWidget *FunctionArea::BuildIdentityRow()
 {
     auto *row = new QWidget(this);
+    ClickSurface::CountAsFreeSurface(row);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     lblSerial = NewLabel("lblSerial", row);
@@ -84,6 +87,7 @@ QWidget *FunctionArea::BuildIdentityRow()
 QWidget *FunctionArea::BuildClockBox()
 {
     auto *box = new QWidget(this);
+    ClickSurface::CountAsFreeSurface(box);
     auto *grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     lblDeviceTime = NewLabel("lblDeviceTime", box);
@@ -127,21 +131,26 @@ QGroupBox *FunctionArea::BuildSetIdGroup()
     btn115200->setText(QStringLiteral("115200,N,8,1"));
     btn19200 = NewButton("btn19200", grpSetID);
     btn19200->setText(QStringLiteral("19200,E,8,1"));
+    // Address and Set ID above the loop test; the two speeds on the right.
     grid->addWidget(lblSetIDAddress, 0, 0);
     grid->addWidget(edSetID, 0, 1);
-    grid->addWidget(btnSetID, 0, 2);
-    grid->addWidget(btn115200, 0, 3);
+    grid->addWidget(btnSetID, 0, 2, 1, 2);
+    grid->addWidget(btn115200, 0, 4);
     grid->addWidget(btnLoopTest, 1, 0);
     grid->addWidget(edLoopCount, 1, 1);
     grid->addWidget(lblLoopErrors, 1, 2, Qt::AlignRight);
     grid->addWidget(edLoopErrors, 1, 3);
-    grid->addWidget(btn19200, 2, 3);
+    grid->addWidget(btn19200, 1, 4);
+    // The number edits need a few digits' room; the buttons take the rest.
+    for (QLineEdit *edit : {edSetID, edLoopCount, edLoopErrors})
+        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
     return grpSetID;
 }
 
 QWidget *FunctionArea::BuildButtonRows()
 {
     auto *box = new QWidget(this);
+    ClickSurface::CountAsFreeSurface(box);
     auto *grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     btnParameter = NewButton("btnParameter", box);

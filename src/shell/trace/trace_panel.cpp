@@ -19,7 +19,9 @@ TracePanel::TracePanel(QWidget *parent) : QWidget(parent)
 
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("memTest"));
-    m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long replies wrap, so the result at the end of a line stays in sight.
+    m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_memo->setMaximumBlockCount(kTraceMaxLines);
     QFont mono = m_memo->font();
     mono.setFamily(QStringLiteral("monospace"));
