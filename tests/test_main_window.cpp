@@ -70,12 +70,17 @@ private slots:
     void refusedTcpConnectionReportsErrorWithoutPrefix();
     void silentTcpControllerGivesUpAtConnectLimit();
     void keepAliveReadsClockOfIdleTcpLink();
+    void droppedTcpConnectionReturnsToNotConnected();
     void clockButtons();
     void loopTest_data();
     void loopTest();
     void rebootWithSilentControllerStillCloses();
+    void maintenanceButtons_data();
+    void maintenanceButtons();
     void setIdButton();
     void pageChangeClosesLink();
+    void listChangesCloseLink_data();
+    void listChangesCloseLink();
     void closingWhileConnectingIsRefused();
     void windowDestroyedWhileIdentifying();
     void testAreaTracesExchanges();
@@ -452,6 +457,27 @@ void MainWindowTest::keepAliveReadsClockOfIdleTcpLink()
     QVERIFY(Link().DeviceIdentified());
 }
 
+void MainWindowTest::droppedTcpConnectionReturnsToNotConnected()
+{
+    Controller &c = NewController();
+    QVERIFY(c.server.ListenTcp(QHostAddress::LocalHost, 0));
+    // The identification takes five replies; the controller hangs up after the next.
+    FaultOptions faults;
+    faults.disconnectAfter = 6;
+    c.server.SetFaults(faults);
+    PresetTcp(c);
+    StartWindow();
+    Click("btnTcpConnect");
+    QTRY_VERIFY_WITH_TIMEOUT(Link().DeviceIdentified() && !m_window->IsConnecting(), kIdentifyWaitMs);
+    Click("btnGet");
+    QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("Communication Error!"), kIdentifyWaitMs);
+    QVERIFY(!Link().DeviceIdentified());
+    QVERIFY(!Find<QPushButton>("btnGet")->isEnabled());
+    QVERIFY(!Find<QPushButton>("btnParameter")->isEnabled());
+    QVERIFY(Find<QPushButton>("btnTcpConnect")->isEnabled());
+    QCOMPARE(m_window->findChild<BlinkingIndicator *>(QStringLiteral("shpStatus"))->Colour(), BlinkingIndicator::Red());
+}
+
 void MainWindowTest::clockButtons()
 {
     Controller &c = StartConnectedOverUdp();
@@ -531,6 +557,30 @@ void MainWindowTest::rebootWithSilentControllerStillCloses()
     QVERIFY(Find<QWidget>("pnlMain")->isEnabled());
 }
 
+void MainWindowTest::maintenanceButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("staysConnected");
+    QTest::newRow("115200") << "btn115200" << "0001AE001400" << true;
+    QTest::newRow("19200") << "btn19200" << "0001AE001002" << true;
+    QTest::newRow("initialise") << "btnInitial" << "0001AR01" << false;
+}
+
+void MainWindowTest::maintenanceButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, request);
+    QFETCH(bool, staysConnected);
+    Controller &c = StartConnectedOverUdp();
+    Click(qPrintable(button));
+    QCOMPARE(c.Requests(), QStringList{request});
+    QCOMPARE(Link().IsOpen(), staysConnected);
+    QCOMPARE(Link().DeviceIdentified(), staysConnected);
+    QCOMPARE(Find<QPushButton>("btnGet")->isEnabled(), staysConnected);
+    QVERIFY(m_dialogs.messages.isEmpty());
+}
+
 void MainWindowTest::setIdButton()
 {
     Controller &c = StartConnectedOverUdp();
@@ -561,6 +611,46 @@ void MainWindowTest::pageChangeClosesLink()
     QVERIFY(Status().isEmpty());
     QVERIFY(!Find<QPushButton>("btnSyn")->isEnabled());
     QCOMPARE(Stored(QStringLiteral("MainActivePage")).toString(), QStringLiteral("1"));
+}
+
+void MainWindowTest::listChangesCloseLink_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("rememberedPort");
+    QTest::newRow("COM port list") << "cbxComPort" << true << 0;
+    QTest::newRow("baud-rate list") << "cbxBaudRate" << true << 3;
+    // The "C" button selects another speed without touching the link.
+    QTest::newRow("baud toggle") << "btnBaudToggle" << false << 3;
+}
+
+void MainWindowTest::listChangesCloseLink()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("pseudo-terminals exist on Unix-like systems only");
+#else
+    QFETCH(QString, control);
+    QFETCH(bool, closes);
+    QFETCH(int, rememberedPort);
+    Controller &c = NewController();
+    QVERIFY(c.server.OpenPty(m_ptyDir.filePath(QStringLiteral("com3"))));
+    Store(QStringLiteral("SerialPorts/COM3"), c.server.PtyLink());
+    Store(QStringLiteral("SerialPorts/COM4"), QStringLiteral("/dev/null"));
+    Store(QStringLiteral("CommNo"), 3);
+    StartWindow();
+    QVERIFY(Link().DeviceIdentified() && Link().IsOpen());
+
+    QWidget *widget = Find<QWidget>(qPrintable(control));
+    if (auto *list = qobject_cast<QComboBox *>(widget))
+        QTest::keyClick(list, Qt::Key_Down);   // the user picks the next entry
+    else
+        Click(qPrintable(control));
+    QCOMPARE(Link().IsOpen(), !closes);
+    QCOMPARE(Link().DeviceIdentified(), !closes);
+    QCOMPARE(Find<QPushButton>("btnSyn")->isEnabled(), !closes);
+    QCOMPARE(Status().isEmpty(), closes);
+    QCOMPARE(m_window->WorkingCopy().comPort, rememberedPort);
+#endif
 }
 
 void MainWindowTest::closingWhileConnectingIsRefused()
