@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <thread>
 
 using namespace doralix;
 using doralix::test::TestPeer;
@@ -200,6 +201,26 @@ private slots:
         peer->SetPieceDelay(0);
         QCOMPARE(Link().Transact("0001AB", 6), kGoodReply);
         QCOMPARE(Link().ReplyData(), QByteArray("FRESH"));
+    }
+
+    void datagramFromAListenerThreadEndsTheWait()
+    {
+        QVERIFY(Connect(*peer, Via::Udp));
+        peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
+        std::thread listener;
+        // Once the request is out, a listener thread hands the reply over in two datagrams.
+        QTimer::singleShot(20, this, [&] {
+            listener = std::thread([] {
+                const QByteArray reply = EncodeReply("0001ABTHREAD");
+                Link().DatagramReceived(reply.left(5));
+                Link().DatagramReceived(reply.mid(5));
+            });
+        });
+        const TransactionResult result = Link().Transact("0001AB", 6);
+        if (listener.joinable())
+            listener.join();
+        QCOMPARE(result, kGoodReply);
+        QCOMPARE(Link().ReplyData(), QByteArray("THREAD"));
     }
 
     void lostTcpConnectionReconnects()
