@@ -129,6 +129,8 @@ private slots:
     void noLinkMeansNothingExchanged()
     {
         Link().CloseLink();
+        Link().SetDeviceIdentified(true);
+        Link().CloseLink();   // closing a closed link still forgets the identification
         QCOMPARE(Link().Transact("0001AB", 6), kNothingExchanged);
         QVERIFY(!Link().EnsureLinkOpen());
         QVERIFY(!Link().OpenSerialLink(0, QStringLiteral("19200,e,8,1")));
