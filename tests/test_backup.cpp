@@ -66,6 +66,7 @@ private slots:
 
     void backupRestoreBackupGivesSameFolder();
     void backupSkipsUnansweredOptionalItems();
+    void failedBackupKeepsEarlierFile_data();
     void failedBackupKeepsEarlierFile();
     void restoreReports_data();
     void restoreReports();
@@ -185,16 +186,32 @@ void BackupTest::backupSkipsUnansweredOptionalItems()
     QVERIFY(!lines.contains("AF03"));
 }
 
+void BackupTest::failedBackupKeepsEarlierFile_data()
+{
+    QTest::addColumn<QByteArray>("refused");
+    QTest::addColumn<QByteArray>("silent");
+    // Every controller has a controller ID: refusing it is a failure.
+    QTest::newRow("controller ID refused") << QByteArray("AC") << QByteArray();
+    // A controller may lack push buttons and then refuses them, but one
+    // that does not answer at all has lost the link: the backup lacks them.
+    QTest::newRow("push buttons unanswered") << QByteArray() << QByteArray("JG");
+}
+
 void BackupTest::failedBackupKeepsEarlierFile()
 {
+    QFETCH(QByteArray, refused);
+    QFETCH(QByteArray, silent);
     const QString path = m_dir.filePath("01.txt");
     WriteFile(path, "AC0001\r\nAF011\r\n");
-    m_sim.controller->SetForcedRefusals({{"AC", 'E'}});
+    if (!refused.isEmpty())
+        m_sim.controller->SetForcedRefusals({{refused, 'E'}});
+    if (!silent.isEmpty())
+        m_sim.controller->SetSilentCommands({silent});
     Backup(m_dir.path());
     QCOMPARE(FileContent(path), QByteArray("AC0001\r\nAF011\r\n"));
     QVERIFY(!m_window->LastBackup().Complete());
-    QCOMPARE(m_sim.MessageTexts().size(), 1);
-    QVERIFY(m_sim.MessageTexts().first().startsWith(QStringLiteral("ERROR!\n01.txt: ")));
+    QCOMPARE(m_sim.MessageTexts(),
+             QStringList{"ERROR!\n01.txt: 1 of its reads failed; the file was left as it was"});
 }
 
 void BackupTest::restoreReports_data()

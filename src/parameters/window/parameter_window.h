@@ -8,7 +8,7 @@
 #include "parameters/core/backup_sequence.h"
 #include "parameters/core/parameter_link.h"
 #include "parameters/core/system_items.h"
-#include "parameters/window/parameter_host.h"
+#include "parameters/window/group_tab.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -24,9 +24,6 @@ class QStatusBar;
 class QTabWidget;
 
 namespace doralix::parameters {
-
-class ModuleTab;
-class SystemTab;
 
 inline constexpr int kGroupCount = 11;
 inline constexpr int kTabCount = 13;
@@ -138,8 +135,6 @@ private:
     QLabel *m_panel0;
     QLabel *m_panel1;
     QTimer tmrStart;
-    SystemTab *m_systemTab;
-    ModuleTab *m_moduleTab;
     QLineEdit *edPath01;
     QLineEdit *edPath02;
     QPushButton *btnBackup;
@@ -154,7 +149,7 @@ private:
     QList<QStringList> m_eventChannelLists;
     QList<QStringList> m_actionIdLists;
     QList<QStringList> m_actionChannelLists;
-    QList<ReadDisplay *> m_displays;
+    QList<GroupTab *> m_groupTabs;
     TfrmProcess *m_progress = nullptr;
     SendHook m_previousHook;
 

@@ -53,7 +53,7 @@ QString FourDigits(int value) { return QString::number(value).rightJustified(kId
 
 } // namespace
 
-SystemTab::SystemTab(ParameterHost &host, QWidget *parent) : QWidget(parent), m_host(host)
+SystemTab::SystemTab(ParameterHost &host, QWidget *parent) : GroupTab(parent), m_host(host)
 {
     auto *grid = new QGridLayout(this);
 
