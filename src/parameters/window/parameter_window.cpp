@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/main_window/main_window.h"
 #include "shell/progress/progress_state.h"
 #include "shell/progress/progress_window.h"
 
@@ -529,6 +530,12 @@ int RunParameterWindow(QWidget *parent)
     ApplyLanguageFont(window.get());
     window->findChild<QTabWidget *>(QStringLiteral("pcMain"))->setCurrentIndex(0);
     return window->exec();
+}
+
+void AttachParameterWindow(TfrmQX440NT &mainWindow)
+{
+    QObject::connect(&mainWindow, &TfrmQX440NT::ParameterWindowRequested, &mainWindow,
+                     [main = &mainWindow] { RunParameterWindow(main); });
 }
 
 } // namespace doralix::parameters

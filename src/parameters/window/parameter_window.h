@@ -23,6 +23,10 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 
+namespace doralix {
+class TfrmQX440NT;
+}
+
 namespace doralix::parameters {
 
 inline constexpr int kGroupCount = 11;
@@ -166,5 +170,7 @@ private:
 // Creates the parameter window over `parent` (the main window, whose progress
 // window it shares), shows it modally and destroys it. Returns the dialog's result.
 int RunParameterWindow(QWidget *parent);
+// Opens the parameter window each time the main window's Parameter button asks for it.
+void AttachParameterWindow(TfrmQX440NT &mainWindow);
 
 } // namespace doralix::parameters
