@@ -71,6 +71,7 @@ private slots:
     void restoreReports_data();
     void restoreReports();
     void unusableFoldersAreReported();
+    void cliWritesTheWindowsFolderAndRestoresIt_data();
     void cliWritesTheWindowsFolderAndRestoresIt();
 
 private:
@@ -266,29 +267,45 @@ void BackupTest::unusableFoldersAreReported()
     QVERIFY(!m_window->RestoreSuccessFlag());
 }
 
+void BackupTest::cliWritesTheWindowsFolderAndRestoresIt_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::newRow("tcp") << "--tcp";
+    QTest::newRow("udp") << "--udp";
+}
+
 void BackupTest::cliWritesTheWindowsFolderAndRestoresIt()
 {
+    QFETCH(QString, transport);
     if (qEnvironmentVariableIsEmpty("DORALIX_CLI"))
         QSKIP("DORALIX_CLI is not set (run through ctest)");
-    QVERIFY(m_sim.server->ListenTcp(QHostAddress::LocalHost, 0));
-    const QString tcp = QStringLiteral("127.0.0.1:%1").arg(m_sim.server->TcpPort());
+    QString address;
+    if (transport == QLatin1String("--tcp")) {
+        QVERIFY(m_sim.server->ListenTcp(QHostAddress::LocalHost, 0));
+        address = QStringLiteral("127.0.0.1:%1").arg(m_sim.server->TcpPort());
+    } else {
+        // The controller answers the sender; the program takes any free local port.
+        address = QStringLiteral("127.0.0.1:%1:0").arg(m_sim.server->UdpPort());
+    }
     m_sim.SetRecord("pinLockTime", 14, "4321");
+    m_sim.SetRecord("pushButtons", 1, "012100003004");
 
     const QString byWindow = m_dir.filePath("window");
     const QString byCli = m_dir.filePath("cli");
     Backup(byWindow);
-    const CliRun backup = RunCli({"--tcp", tcp, "backup", byCli});
+    const CliRun backup = RunCli({transport, address, "backup", byCli});
     QCOMPARE(backup.exitCode, 0);
     QCOMPARE(Folder(byCli), Folder(byWindow));
 
     m_sim.controller->Initialise();
-    const CliRun restore = RunCli({"--tcp", tcp, "restore", byCli});
+    const CliRun restore = RunCli({transport, address, "restore", byCli});
     QCOMPARE(restore.exitCode, 0);
     QCOMPARE(restore.out.trimmed(), QStringLiteral("OK!"));
     QCOMPARE(m_sim.Record("pinLockTime", 14), QByteArray("4321"));
+    QCOMPARE(m_sim.Record("pushButtons", 1), QByteArray("012100003004"));
 
     WriteFile(QDir(byCli).filePath("02.txt"), "DI9999\r\n");
-    const CliRun failing = RunCli({"--tcp", tcp, "restore", byCli});
+    const CliRun failing = RunCli({transport, address, "restore", byCli});
     QCOMPARE(failing.exitCode, 1);
     QCOMPARE(failing.out.trimmed(), QStringLiteral("ERROR!"));
 }
