@@ -6,6 +6,7 @@
 #include "parameters/window/group_tab.h"
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -32,7 +33,7 @@ public:
     void btnJG_SetClick();
 
 private:
-    void BuildPorts(QWidget *area);
+    void BuildPorts(QGridLayout *grid);
     QGroupBox *BuildPushButtons();
     void WritePort(int port);
 
