@@ -162,6 +162,7 @@ void BackupTest::backupRestoreBackupGivesSameFolder()
     Restore(first);
     QCOMPARE(m_sim.MessageTexts(), QStringList{"OK!"});
     QVERIFY(m_window->RestoreSuccessFlag());
+    QCOMPARE(SharedProgress().ProgressPosition, 1 + int(lines.size()));
     QCOMPARE(m_sim.Record("pinLockTime", 14), QByteArray("1234"));
     // The restore sends the lines in file order, the controller ID first.
     QStringList requests = m_sim.Requests();
