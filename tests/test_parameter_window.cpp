@@ -167,6 +167,9 @@ void ParameterWindowTest::readsShowReplies_data()
     QTest::newRow("keypad unanswered checks all")
         << "btn177" << QByteArray("keypadMask") << 77 << QByteArray() << "chkKeypad1=1;chkKeypad2=1;chkKeypad8=1"
         << "Error!";
+    QTest::newRow("keypad reply that is no number: boxes kept, failure shown")
+        << "btn177" << QByteArray("keypadMask") << 77 << QByteArray("G1")
+        << "chkKeypad1=1;chkKeypad8=1;mem_system_save=AF77G1" << "Error!";
     QTest::newRow("module table A11B21E31") << "btnGetModule" << QByteArray("modules") << 0 << QByteArray("A11B21E31")
                                             << "moModule=QXRDS1 ID:1|QMDIDO-1S ID:2|QMPRINT ID:3" << "OK!";
     QTest::newRow("controller ID") << "btnGetID" << QByteArray() << 0 << QByteArray()
