@@ -1,7 +1,7 @@
 // How long the parameter window takes to open: construction (with the ten
 // thousand PIN lock times), showing and the first paint; then the start-up
 // read of the System group from a virtual controller in this process over
-// UDP. Prints the figures; asserts nothing.
+// UDP, and opening the PIN lock time list. Prints the figures; asserts nothing.
 
 #include "link/device_link.h"
 #include "parameters/core/read_steps.h"
@@ -10,6 +10,7 @@
 #include "sim/virtual_controller.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <algorithm>
@@ -42,7 +43,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QList<double> construct, shown, startup;
+    QList<double> construct, shown, startup, popup;
+    int pinLockValues = 0;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -56,12 +58,22 @@ int main(int argc, char *argv[])
         while (controller.Log().size() < logBefore + kEntriesPerOpening && timer.elapsed() < kLimitMs)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         startup.append(timer.nsecsElapsed() / 1e6);
+        // The user opens the list of ten thousand PIN lock times.
+        QComboBox *pinLockTimes = window->ItemBox(14);
+        pinLockValues = pinLockTimes->count();
+        QElapsedTimer open;
+        open.start();
+        pinLockTimes->showPopup();
+        QApplication::processEvents();
+        popup.append(open.nsecsElapsed() / 1e6);
+        pinLockTimes->hidePopup();
         window->hide();
     }
     out << "parameter window, median of " << kRuns << " runs (ms):\n"
-        << "  constructed            " << Median(construct) << "\n"
-        << "  shown and painted      " << Median(shown) << "\n"
-        << "  start-up read finished " << Median(startup) << " (" << kEntriesPerOpening / 2
-        << " exchanges, virtual controller over UDP)\n";
+        << "  constructed              " << Median(construct) << "\n"
+        << "  shown and painted        " << Median(shown) << "\n"
+        << "  start-up read finished   " << Median(startup) << " (" << kEntriesPerOpening / 2
+        << " exchanges, virtual controller over UDP)\n"
+        << "  PIN lock time list shown " << Median(popup) << " (" << pinLockValues << " values)\n";
     return 0;
 }

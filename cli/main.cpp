@@ -19,10 +19,12 @@ void PrintUsage(QTextStream &s)
          "\n"
          "CONNECTION (one of):\n"
          "  --tcp HOST[:PORT]                 TCP, port 5001 unless given\n"
-         "  --udp HOST[:PORT[:LOCALPORT]]     UDP, both ports 5001 unless given\n"
+         "  --udp HOST[:PORT[:LOCALPORT]]     UDP, both ports 5001 unless given; LOCALPORT 0 takes any\n"
+         "                                    free port (replies come back to the port requests leave from)\n"
          "  --serial PORT[:MODE]              PORT is COMn (see the SerialPorts settings) or a device\n"
          "                                    path such as /dev/ttyUSB0; MODE defaults to 19200,e,8,1\n"
-         "  --id NNNN                         controller address, default 0001\n"
+         "  --id NNNN                         controller address, default 0001 (a shorter number is\n"
+         "                                    written with four digits: --id 7 sends 0007)\n"
          "\n"
          "COMMANDS:\n";
     for (const Verb &verb : AllVerbs())

@@ -66,10 +66,12 @@ private slots:
 
     void backupRestoreBackupGivesSameFolder();
     void backupSkipsUnansweredOptionalItems();
+    void failedBackupKeepsEarlierFile_data();
     void failedBackupKeepsEarlierFile();
     void restoreReports_data();
     void restoreReports();
     void unusableFoldersAreReported();
+    void cliWritesTheWindowsFolderAndRestoresIt_data();
     void cliWritesTheWindowsFolderAndRestoresIt();
 
 private:
@@ -160,6 +162,7 @@ void BackupTest::backupRestoreBackupGivesSameFolder()
     Restore(first);
     QCOMPARE(m_sim.MessageTexts(), QStringList{"OK!"});
     QVERIFY(m_window->RestoreSuccessFlag());
+    QCOMPARE(SharedProgress().ProgressPosition, 1 + int(lines.size()));
     QCOMPARE(m_sim.Record("pinLockTime", 14), QByteArray("1234"));
     // The restore sends the lines in file order, the controller ID first.
     QStringList requests = m_sim.Requests();
@@ -185,16 +188,32 @@ void BackupTest::backupSkipsUnansweredOptionalItems()
     QVERIFY(!lines.contains("AF03"));
 }
 
+void BackupTest::failedBackupKeepsEarlierFile_data()
+{
+    QTest::addColumn<QByteArray>("refused");
+    QTest::addColumn<QByteArray>("silent");
+    // Every controller has a controller ID: refusing it is a failure.
+    QTest::newRow("controller ID refused") << QByteArray("AC") << QByteArray();
+    // A controller may lack push buttons and then refuses them, but one
+    // that does not answer at all has lost the link: the backup lacks them.
+    QTest::newRow("push buttons unanswered") << QByteArray() << QByteArray("JG");
+}
+
 void BackupTest::failedBackupKeepsEarlierFile()
 {
+    QFETCH(QByteArray, refused);
+    QFETCH(QByteArray, silent);
     const QString path = m_dir.filePath("01.txt");
     WriteFile(path, "AC0001\r\nAF011\r\n");
-    m_sim.controller->SetForcedRefusals({{"AC", 'E'}});
+    if (!refused.isEmpty())
+        m_sim.controller->SetForcedRefusals({{refused, 'E'}});
+    if (!silent.isEmpty())
+        m_sim.controller->SetSilentCommands({silent});
     Backup(m_dir.path());
     QCOMPARE(FileContent(path), QByteArray("AC0001\r\nAF011\r\n"));
     QVERIFY(!m_window->LastBackup().Complete());
-    QCOMPARE(m_sim.MessageTexts().size(), 1);
-    QVERIFY(m_sim.MessageTexts().first().startsWith(QStringLiteral("ERROR!\n01.txt: ")));
+    QCOMPARE(m_sim.MessageTexts(),
+             QStringList{"ERROR!\n01.txt: 1 of its reads failed; the file was left as it was"});
 }
 
 void BackupTest::restoreReports_data()
@@ -249,29 +268,45 @@ void BackupTest::unusableFoldersAreReported()
     QVERIFY(!m_window->RestoreSuccessFlag());
 }
 
+void BackupTest::cliWritesTheWindowsFolderAndRestoresIt_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::newRow("tcp") << "--tcp";
+    QTest::newRow("udp") << "--udp";
+}
+
 void BackupTest::cliWritesTheWindowsFolderAndRestoresIt()
 {
+    QFETCH(QString, transport);
     if (qEnvironmentVariableIsEmpty("DORALIX_CLI"))
         QSKIP("DORALIX_CLI is not set (run through ctest)");
-    QVERIFY(m_sim.server->ListenTcp(QHostAddress::LocalHost, 0));
-    const QString tcp = QStringLiteral("127.0.0.1:%1").arg(m_sim.server->TcpPort());
+    QString address;
+    if (transport == QLatin1String("--tcp")) {
+        QVERIFY(m_sim.server->ListenTcp(QHostAddress::LocalHost, 0));
+        address = QStringLiteral("127.0.0.1:%1").arg(m_sim.server->TcpPort());
+    } else {
+        // The controller answers the sender; the program takes any free local port.
+        address = QStringLiteral("127.0.0.1:%1:0").arg(m_sim.server->UdpPort());
+    }
     m_sim.SetRecord("pinLockTime", 14, "4321");
+    m_sim.SetRecord("pushButtons", 1, "012100003004");
 
     const QString byWindow = m_dir.filePath("window");
     const QString byCli = m_dir.filePath("cli");
     Backup(byWindow);
-    const CliRun backup = RunCli({"--tcp", tcp, "backup", byCli});
+    const CliRun backup = RunCli({transport, address, "backup", byCli});
     QCOMPARE(backup.exitCode, 0);
     QCOMPARE(Folder(byCli), Folder(byWindow));
 
     m_sim.controller->Initialise();
-    const CliRun restore = RunCli({"--tcp", tcp, "restore", byCli});
+    const CliRun restore = RunCli({transport, address, "restore", byCli});
     QCOMPARE(restore.exitCode, 0);
     QCOMPARE(restore.out.trimmed(), QStringLiteral("OK!"));
     QCOMPARE(m_sim.Record("pinLockTime", 14), QByteArray("4321"));
+    QCOMPARE(m_sim.Record("pushButtons", 1), QByteArray("012100003004"));
 
     WriteFile(QDir(byCli).filePath("02.txt"), "DI9999\r\n");
-    const CliRun failing = RunCli({"--tcp", tcp, "restore", byCli});
+    const CliRun failing = RunCli({transport, address, "restore", byCli});
     QCOMPARE(failing.exitCode, 1);
     QCOMPARE(failing.out.trimmed(), QStringLiteral("ERROR!"));
 }

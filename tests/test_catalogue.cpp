@@ -21,6 +21,9 @@ namespace {
 
 const QList<int> kEmptyEntries{241, 251, 261, 271, 276, 293, 310, 327, 332, 335, 347,
                                352, 358, 361, 369, 373, 382, 392, 397, 414, 431, 448};
+// Rows whose Chinese texts are given as they are, not translated from the
+// English (a model name in place of "Controller", "LED" for "KED", ...).
+const QList<int> kGivenRows{183, 187, 188, 191, 193, 194, 214, 353, 391};
 
 bool Encodes(const char *codec, const QString &text)
 {
@@ -156,6 +159,50 @@ private slots:
             }
         }
         QVERIFY(differing > 300);
+    }
+
+    // The recurring access-control terms read the same wherever they occur.
+    void recurringTermsTranslatedAlike_data()
+    {
+        QTest::addColumn<QString>("english"); // case-insensitive pattern
+        QTest::addColumn<QString>("traditional");
+        QTest::addColumn<QString>("simplified");
+        QTest::newRow("reader") << "reader" << "讀卡機" << "读卡器";
+        QTest::newRow("door") << "door" << "門" << "门";
+        QTest::newRow("relay") << "relay" << "繼電器" << "继电器";
+        QTest::newRow("time zone") << "time ?zone" << "時區" << "时区";
+        QTest::newRow("module") << "mo(du|ud)le" << "模組" << "模块";
+        QTest::newRow("alarm") << "alarm" << "警報" << "警报";
+        QTest::newRow("controller") << "controller" << "控制器" << "控制器";
+        QTest::newRow("keypad") << "keypad" << "鍵盤" << "键盘";
+        QTest::newRow("PIN") << "pin\\b|password|code" << "密碼" << "密码";
+        QTest::newRow("status") << "status|state" << "狀態" << "状态";
+        QTest::newRow("message") << "message" << "訊息" << "讯息";
+        QTest::newRow("device") << "device" << "設備" << "设备";
+        QTest::newRow("record") << "record" << "記錄" << "记录";
+        QTest::newRow("disable") << "\\bdis(able|\\.)" << "停用" << "禁用";
+        QTest::newRow("enable") << "\\ben(able|\\.)" << "啟用" << "启用";
+        QTest::newRow("data") << "\\bdata\\b|carddata" << "資料" << "数据";
+    }
+
+    void recurringTermsTranslatedAlike()
+    {
+        QFETCH(QString, english);
+        QFETCH(QString, traditional);
+        QFETCH(QString, simplified);
+        const QRegularExpression term(english, QRegularExpression::CaseInsensitiveOption);
+        QVERIFY(term.isValid());
+        int seen = 0;
+        for (int id = 0; id < kCatalogueSize; ++id) {
+            if (kGivenRows.contains(id) || !Text(id, kEnglish).contains(term))
+                continue;
+            QVERIFY2(Text(id, kTraditionalChinese).contains(traditional),
+                     qPrintable(QString::number(id) + " " + Text(id, kTraditionalChinese)));
+            QVERIFY2(Text(id, kSimplifiedChinese).contains(simplified),
+                     qPrintable(QString::number(id) + " " + Text(id, kSimplifiedChinese)));
+            ++seen;
+        }
+        QVERIFY(seen > 0);
     }
 
     void acceleratorsKeptInChinese()

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <thread>
 
 using namespace doralix;
 using doralix::test::TestPeer;
@@ -128,6 +129,8 @@ private slots:
     void noLinkMeansNothingExchanged()
     {
         Link().CloseLink();
+        Link().SetDeviceIdentified(true);
+        Link().CloseLink();   // closing a closed link still forgets the identification
         QCOMPARE(Link().Transact("0001AB", 6), kNothingExchanged);
         QVERIFY(!Link().EnsureLinkOpen());
         QVERIFY(!Link().OpenSerialLink(0, QStringLiteral("19200,e,8,1")));
@@ -200,6 +203,26 @@ private slots:
         peer->SetPieceDelay(0);
         QCOMPARE(Link().Transact("0001AB", 6), kGoodReply);
         QCOMPARE(Link().ReplyData(), QByteArray("FRESH"));
+    }
+
+    void datagramFromAListenerThreadEndsTheWait()
+    {
+        QVERIFY(Connect(*peer, Via::Udp));
+        peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
+        std::thread listener;
+        // Once the request is out, a listener thread hands the reply over in two datagrams.
+        QTimer::singleShot(20, this, [&] {
+            listener = std::thread([] {
+                const QByteArray reply = EncodeReply("0001ABTHREAD");
+                Link().DatagramReceived(reply.left(5));
+                Link().DatagramReceived(reply.mid(5));
+            });
+        });
+        const TransactionResult result = Link().Transact("0001AB", 6);
+        if (listener.joinable())
+            listener.join();
+        QCOMPARE(result, kGoodReply);
+        QCOMPARE(Link().ReplyData(), QByteArray("THREAD"));
     }
 
     void lostTcpConnectionReconnects()

@@ -6,7 +6,9 @@
 
 #include "parameters/core/plug_and_play.h"
 #include "parameters/window/parameter_window.h"
+#include "platform/settings_store.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/main_window/main_window.h"
 #include "shell/progress/progress_state.h"
 #include "shell/progress/progress_window.h"
 
@@ -17,7 +19,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace doralix;
 using namespace doralix::parameters;
@@ -25,6 +29,7 @@ using namespace doralix::parameters;
 namespace {
 
 constexpr char kNone[] = "<none>";
+constexpr int kOpenLimitMs = 15000; // reached only when a test fails
 
 // A control's state as text: a box's selection (or <none>), a check box's
 // 1/0, an edit's text, a memo's lines joined by "|".
@@ -81,6 +86,7 @@ private slots:
     void refusedCommandIsTriedFiveTimes();
     void plugAndPlayWaitsAndReports();
     void captionsFollowLanguage();
+    void opensFromMainWindow();
 
 private:
     QWidget *Control(const QString &name) const;
@@ -161,6 +167,9 @@ void ParameterWindowTest::readsShowReplies_data()
     QTest::newRow("keypad unanswered checks all")
         << "btn177" << QByteArray("keypadMask") << 77 << QByteArray() << "chkKeypad1=1;chkKeypad2=1;chkKeypad8=1"
         << "Error!";
+    QTest::newRow("keypad reply that is no number: boxes kept, failure shown")
+        << "btn177" << QByteArray("keypadMask") << 77 << QByteArray("G1")
+        << "chkKeypad1=1;chkKeypad8=1;mem_system_save=AF77G1" << "Error!";
     QTest::newRow("module table A11B21E31") << "btnGetModule" << QByteArray("modules") << 0 << QByteArray("A11B21E31")
                                             << "moModule=QXRDS1 ID:1|QMDIDO-1S ID:2|QMPRINT ID:3" << "OK!";
     QTest::newRow("controller ID") << "btnGetID" << QByteArray() << 0 << QByteArray()
@@ -332,6 +341,57 @@ void ParameterWindowTest::captionsFollowLanguage()
     for (int language = 0; language < kLanguageCount; ++language)
         QCOMPARE(Control(QStringLiteral("DoorSet_Memo0%1").arg(language))->isHidden(), language != kSimplifiedChinese);
     SelectLanguage(kEnglish);
+}
+
+void ParameterWindowTest::opensFromMainWindow()
+{
+    // The main window connects by itself to the controller stored for the UDP page.
+    m_window.reset();
+    Link().CloseLink();
+    Link().SetDeviceIdentified(false);
+    {
+        const auto store = OpenSettingsStore();
+        store->clear();
+        store->setValue(QStringLiteral("MainActivePage"), QStringLiteral("3"));
+        store->setValue(QStringLiteral("UdpIP"), QStringLiteral("127.0.0.1"));
+        store->setValue(QStringLiteral("UdpNo1"), int(m_sim.server->UdpPort()));
+        store->setValue(QStringLiteral("UdpNo2"), 0);
+    }
+    m_sim.SetRecord("pinLockTime", 14, "4321");
+    TfrmQX440NT main;
+    AttachParameterWindow(main);
+    main.show();
+    QTRY_VERIFY_WITH_TIMEOUT(Link().DeviceIdentified(), kOpenLimitMs);
+
+    // The window is modal: look at it from a timer once its start-up read
+    // (which ends with the module table) is over, then close it.
+    QString pinLockTime;
+    bool backupEnabled = false;
+    bool ownProgressWindow = true;
+    QTimer probe;
+    probe.setInterval(10);
+    connect(&probe, &QTimer::timeout, this, [&] {
+        auto *window = qobject_cast<TfrmParameter *>(QApplication::activeModalWidget());
+        if (!window || !m_sim.Requests().contains(QStringLiteral("0001DC")) || !window->InteractiveFlag()
+            || !window->findChild<QTabWidget *>(QStringLiteral("pcMain"))->isEnabled())
+            return;
+        probe.stop();
+        pinLockTime = window->ItemBox(14)->currentText();
+        backupEnabled = window->findChild<QPushButton *>(QStringLiteral("btnBackup"))->isEnabled();
+        ownProgressWindow = window->findChild<TfrmProcess *>() != nullptr;
+        window->findChild<QPushButton *>(QStringLiteral("btnExit01"))->click();
+    });
+    QTimer::singleShot(kOpenLimitMs, &main, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    probe.start();
+    main.findChild<QPushButton *>(QStringLiteral("btnParameter"))->click();
+    QCOMPARE(pinLockTime, QStringLiteral("4321"));
+    QVERIFY(backupEnabled);
+    // It shares the main window's progress window.
+    QVERIFY(!ownProgressWindow);
+    QVERIFY(!main.findChild<TfrmParameter *>());
 }
 
 QTEST_MAIN(ParameterWindowTest)

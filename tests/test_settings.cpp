@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace doralix;
@@ -47,11 +48,53 @@ ConnectionSettings With(const std::function<void(ConnectionSettings &)> &change)
 class TestSettings : public QObject
 {
     Q_OBJECT
+    // The machine-wide store, kept apart from the computer's own.
+    QTemporaryDir m_machineFolder;
+
+    static std::unique_ptr<QSettings> MachineStore()
+    {
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::SystemScope,
+                                           QString::fromLatin1(kSettingsOrganisation),
+                                           QString::fromLatin1(kSettingsApplication));
+    }
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_machineFolder.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_machineFolder.path());
+    }
+
     void init()
     {
         QFile::remove(StoreFile());
         QVERIFY(!QFile::exists(StoreFile()));
+        QFile::remove(MachineStore()->fileName());
+    }
+
+    // The user's store is the one written; values set up for the whole
+    // machine are read where the user has none of their own.
+    void machineValuesReadUntilTheUserHasOwn()
+    {
+        {
+            const auto machine = MachineStore();
+            machine->setValue(setting::kNetIp, QStringLiteral("10.9.9.9"));
+            machine->setValue(setting::kNetNo, 7001);
+            machine->setValue(setting::kLanguageIndex, 2);
+        }
+        StartValues values = ReadStartValues(*OpenSettingsStore(), ConnectionPage::Tcp, kEnglish);
+        QCOMPARE(values.connection.tcpAddress, QStringLiteral("10.9.9.9"));
+        QCOMPARE(values.connection.tcpPort, 7001);
+        QCOMPARE(values.languageIndex, 2);
+
+        WriteSetting(setting::kNetIp, QStringLiteral("10.1.1.1"));
+        WriteIntegerSetting(setting::kLanguageIndex, 1);
+        values = ReadStartValues(*OpenSettingsStore(), ConnectionPage::Tcp, kEnglish);
+        QCOMPARE(values.connection.tcpAddress, QStringLiteral("10.1.1.1"));
+        QCOMPARE(values.connection.tcpPort, 7001);
+        QCOMPARE(values.languageIndex, 1);
+        QCOMPARE(MachineStore()->value(setting::kNetIp).toString(), QStringLiteral("10.9.9.9"));
+        QVERIFY(QFile::exists(StoreFile()));
     }
 
     void defaultsWithNoStore()

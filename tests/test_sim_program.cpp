@@ -83,7 +83,9 @@ private slots:
         const QString help = QString::fromLocal8Bit(process.readAllStandardOutput());
         for (const char *option : {"--tcp <PORT>", "--udp <PORT>", "--pty <LINK>", "--bind <ADDR>", "--address <NNNN>",
                                    "--serial-number <TEXT>", "--version <TEXT>", "--state <FILE>", "--cards <N>",
-                                   "--seed <N>", "--latency <MS>", "--baud <RATE>", "--fault <FAULT>", "--log <FILE>"})
+                                   "--seed <N>", "--latency <MS>", "--baud <RATE>", "--fault <FAULT>", "--log <FILE>",
+                                   "--desk-reader <LINK>", "--desk-family <A|H|K>", "--present-cards <ID,ID,...>",
+                                   "--present-interval <MS>", "--reader-cards <ID,ID,...>"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
         for (const char *fault : {"silent=", "refuse=", "badcrc=", "drop=", "split=", "disconnect-after="})
             QVERIFY2(help.contains(QLatin1String(fault)), fault);

@@ -67,7 +67,12 @@ int main(int argc, char *argv[])
         "A virtual door controller. It answers the controller protocol on TCP, UDP and a pseudo-terminal, keeps a "
         "complete controller state and can inject faults. When it is ready it prints one line, e.g.\n"
         "  doralix-sim ready tcp 127.0.0.1:5001 udp 127.0.0.1:5002 pty /tmp/com7\n"
-        "and it stops cleanly on SIGINT or SIGTERM, saving its state when --state is given.");
+        "and it stops cleanly on SIGINT or SIGTERM, saving its state when --state is given.\n"
+        "It answers requests for its own four-digit address; for 0000 it answers the address read (AC) and the "
+        "set-by-serial-number command (AV); for its address as two digits (01 for 0001) it answers the search probes "
+        "AS, AU and DB. Requests for any other address get no answer, as on a bus shared with other controllers. What "
+        "it cannot do it refuses with 0x0E and a letter: A unknown command, B malformed request, C number or value out "
+        "of range, D not possible now.");
     parser.addHelpOption();
     AddSimOptions(parser);
 #ifdef DORALIX_SIM_WITH_CARD_OPTIONS

@@ -1,9 +1,22 @@
+#include "parameters/window/parameter_window.h"
 #include "shell/main_window/main_window.h"
 #include "shell/startup/doralix_application.h"
 #include "shell/startup/program_start.h"
 
+namespace {
+
+// The main window with the windows its function buttons open.
+std::unique_ptr<QWidget> NewMainWindow()
+{
+    auto window = std::make_unique<doralix::TfrmQX440NT>();
+    doralix::parameters::AttachParameterWindow(*window);
+    return window;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     doralix::DoralixApplication app(argc, argv);
-    return doralix::RunProgram([] { return std::make_unique<doralix::TfrmQX440NT>(); });
+    return doralix::RunProgram(&NewMainWindow);
 }

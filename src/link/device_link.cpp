@@ -48,6 +48,10 @@ bool DeviceLink::IsTcpConnected() const
 
 void DeviceLink::Adopt(Transport *transport, LinkKind kind)
 {
+    {
+        QMutexLocker lock(&m_datagramLock);
+        m_datagramTarget = qobject_cast<UdpTransport *>(transport);
+    }
     m_transport = transport;
     m_kind = kind;
     m_busy = false;
@@ -57,6 +61,10 @@ void DeviceLink::Adopt(Transport *transport, LinkKind kind)
 
 void DeviceLink::DropTransport()
 {
+    {
+        QMutexLocker lock(&m_datagramLock);
+        m_datagramTarget = nullptr;
+    }
     if (m_transport) {
         Transport *old = m_transport.data();
         old->disconnect(this);
@@ -171,8 +179,9 @@ bool DeviceLink::EnsureLinkOpen()
 
 void DeviceLink::DatagramReceived(const QByteArray &bytes)
 {
-    if (auto *udp = qobject_cast<UdpTransport *>(m_transport.data()))
-        udp->DatagramReceived(bytes);
+    QMutexLocker lock(&m_datagramLock);
+    if (m_datagramTarget)
+        m_datagramTarget->DatagramReceived(bytes);
 }
 
 TransactionResult DeviceLink::Transact(const QByteArray &text, int skipCount)

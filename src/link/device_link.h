@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -49,7 +50,8 @@ public:
     // refusal, ReplyData() holds the reply text after `skipCount` characters.
     TransactionResult Transact(const QByteArray &text, int skipCount);
 
-    // Hands one datagram received on the UDP endpoint to the link; thread-safe.
+    // Hands one datagram received on the UDP endpoint to the link and wakes a
+    // waiting exchange; safe to call from a listener's own thread.
     void DatagramReceived(const QByteArray &bytes);
 
     const QByteArray &ReplyData() const { return m_replyData; }
@@ -108,6 +110,10 @@ private:
     WaitStrategy m_waitStrategy = WaitStrategy::EventDriven;
     // Bumped by every open and close, so a wait notices the link changing under it.
     quint64 m_generation = 0;
+    // The UDP endpoint as DatagramReceived sees it from other threads; set and
+    // cleared under the lock, so a datagram never reaches a transport being dropped.
+    QMutex m_datagramLock;
+    UdpTransport *m_datagramTarget = nullptr;
 };
 
 // Shorthand for the process-wide link.

@@ -36,7 +36,7 @@ void UdpTransport::ReadPending()
         const QNetworkDatagram datagram = m_socket.receiveDatagram();
         if (!datagram.isValid())
             break;
-        DatagramReceived(datagram.data());
+        Store(datagram.data());
         any = true;
     }
     if (any)
@@ -44,6 +44,14 @@ void UdpTransport::ReadPending()
 }
 
 void UdpTransport::DatagramReceived(const QByteArray &bytes)
+{
+    Store(bytes);
+    // Emitted from a listener's thread, this reaches the waiting exchange
+    // queued, on the thread the link lives in.
+    emit BytesArrived();
+}
+
+void UdpTransport::Store(const QByteArray &bytes)
 {
     QMutexLocker lock(&m_mutex);
     m_received.append(bytes);

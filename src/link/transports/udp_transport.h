@@ -22,7 +22,8 @@ public:
     bool IsActive() const;
     quint16 BoundPort() const { return m_socket.localPort(); }
 
-    // Hands one received datagram over; safe to call from any thread.
+    // Hands one received datagram over and wakes a waiting exchange; safe to
+    // call from any thread.
     void DatagramReceived(const QByteArray &bytes);
 
     bool IsUsable() const override;
@@ -36,6 +37,7 @@ public:
 
 private:
     void ReadPending();
+    void Store(const QByteArray &bytes);
 
     QUdpSocket m_socket;
     QString m_host;

@@ -18,7 +18,7 @@ bool BackupReport::Complete() const
     if (!folderUsable)
         return false;
     for (const GroupBackupOutcome &group : groups) {
-        if (group.readable && (!group.saved || group.failedRequiredReads > 0))
+        if (group.readable && (!group.saved || group.lostReads > 0))
             return false;
     }
     return true;
@@ -28,13 +28,13 @@ QStringList BackupReport::Problems() const
 {
     QStringList problems;
     if (!folderUsable)
-        problems.append(QStringLiteral("the folder cannot be used"));
+        problems.append(QStringLiteral("%1: the folder cannot be created").arg(folder));
     for (const GroupBackupOutcome &group : groups) {
         if (!group.readable)
             continue;
         const QString file = QLatin1String(group.entry->fileName);
-        if (group.failedRequiredReads > 0)
-            problems.append(QStringLiteral("%1: %2 reads unanswered, file not replaced").arg(file).arg(group.failedReads));
+        if (group.lostReads > 0)
+            problems.append(QStringLiteral("%1: %2 of its reads failed; the file was left as it was").arg(file).arg(group.lostReads));
         else if (!group.saved)
             problems.append(QStringLiteral("%1: cannot write: %2").arg(file, group.fileError));
     }
@@ -47,8 +47,8 @@ GroupBackupOutcome SaveGroupBackup(const GroupEntry &entry, const GroupReadResul
     outcome.entry = &entry;
     outcome.readable = true;
     outcome.failedReads = read.failedReads;
-    outcome.failedRequiredReads = read.failedRequiredReads;
-    if (read.failedRequiredReads == 0)
+    outcome.lostReads = read.lostReads;
+    if (read.lostReads == 0)
         outcome.saved = SaveLines(path, read.lines, &outcome.fileError);
     return outcome;
 }
@@ -66,6 +66,7 @@ GroupBackupOutcome BackupGroup(const GroupEntry &entry, const QString &folder)
 BackupReport RunBackup(const QString &folder, const GroupBackup &backupGroup)
 {
     BackupReport report;
+    report.folder = folder;
     QDir().mkpath(folder);
     report.folderUsable = !folder.isEmpty() && QFileInfo(folder).isDir();
     if (!report.folderUsable)
@@ -112,6 +113,7 @@ GroupRestoreOutcome RestoreGroup(const QString &path)
 RestoreReport RunRestore(const QString &folder, const GroupRestore &restoreGroup)
 {
     RestoreReport report;
+    report.folder = folder;
     report.folderUsable = !folder.isEmpty() && QFileInfo(folder).isDir();
     if (!report.folderUsable)
         return report;

@@ -19,13 +19,14 @@ struct GroupBackupOutcome
     const GroupEntry *entry = nullptr;
     bool readable = false;     // the group has a read-all
     int failedReads = 0;
-    int failedRequiredReads = 0;
+    int lostReads = 0;         // failed reads whose value the file would lack
     bool saved = false;        // the file now holds this backup's lines
     QString fileError;
 };
 
 struct BackupReport
 {
+    QString folder;
     bool folderUsable = false;
     QList<GroupBackupOutcome> groups;
     // Every readable group was read completely and saved.
@@ -34,9 +35,8 @@ struct BackupReport
     QStringList Problems() const;
 };
 
-// Writes the read-all's lines to the group's file. A group in which a read
-// that every controller answers failed keeps its earlier file: a broken
-// backup never replaces a good one.
+// Writes the read-all's lines to the group's file. A group that lost reads
+// keeps its earlier file: a broken backup never replaces a good one.
 GroupBackupOutcome SaveGroupBackup(const GroupEntry &entry, const GroupReadResult &read, const QString &path);
 // Read-all of one group plus saving it, without a window.
 GroupBackupOutcome BackupGroup(const GroupEntry &entry, const QString &folder);
@@ -56,6 +56,7 @@ struct GroupRestoreOutcome
 
 struct RestoreReport
 {
+    QString folder;
     bool folderUsable = false;
     int linesSent = 0;
     int linesFailed = 0;

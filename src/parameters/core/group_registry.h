@@ -3,13 +3,12 @@
 // memo, its hidden read-all and write-all buttons, and its read-all. A group
 // takes part in backups once its read-all is entered here.
 
+#include "parameters/core/parameter_group.h"
 #include "parameters/core/read_steps.h"
 
 #include <span>
 
 namespace doralix::parameters {
-
-enum class ParameterGroup { System, DoorSet, Timer, TimeZone, AppSet, DiSet, DoSet, Flow, Pin, Elevator, Module };
 
 // Runs the group's reads (an observer may follow them) and returns its lines.
 using GroupReadAll = GroupReadResult (*)(ReadObserver *observer);

@@ -13,11 +13,14 @@ SendHook &Hook()
 bool g_silentMode = false;
 } // namespace
 
-bool SendCommand(const QByteArray &command, const QByteArray &echo)
+bool SendCommand(const QByteArray &command, const QByteArray &echo, TransactionResult *result)
 {
     if (const SendHook &hook = Hook())
         hook();
-    return SendWithRetry(command, echo) == kGoodReply;
+    const TransactionResult outcome = SendWithRetry(command, echo);
+    if (result)
+        *result = outcome;
+    return outcome == kGoodReply;
 }
 
 SendHook SetSendHook(SendHook hook)

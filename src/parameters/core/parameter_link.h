@@ -3,6 +3,8 @@
 // attempts, a hook that runs before every command (the window advances its
 // progress bar there) and the process-wide SilentMode switch.
 
+#include "link/transaction_result.h"
+
 #include <QByteArray>
 #include <functional>
 
@@ -10,8 +12,10 @@ namespace doralix::parameters {
 
 // Sends CurrentDeviceId + `command` and skips CurrentDeviceId + `echo` in the
 // reply; up to five attempts. True only on a good reply; then the link's
-// ReplyData()/ReplyLength() describe it.
-bool SendCommand(const QByteArray &command, const QByteArray &echo);
+// ReplyData()/ReplyLength() describe it. `result`, when given, receives the
+// outcome of the last attempt (a refusal tells a controller that lacks a
+// setting apart from one that did not answer).
+bool SendCommand(const QByteArray &command, const QByteArray &echo, TransactionResult *result = nullptr);
 
 // Runs before every SendCommand; empty for none. Returns the previous hook.
 using SendHook = std::function<void()>;

@@ -87,10 +87,10 @@ QList<ReadStep> SystemReadSteps()
     return steps;
 }
 
-bool RunReadStep(const ReadStep &step, QByteArray *reply)
+bool RunReadStep(const ReadStep &step, QByteArray *reply, TransactionResult *result)
 {
     reply->clear();
-    if (!SendCommand(step.command, step.echo))
+    if (!SendCommand(step.command, step.echo, result))
         return false;
     *reply = Link().ReplyData();
     return ReplyAccepted(step, *reply);
@@ -103,13 +103,14 @@ GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ReadObserver *observe
         if (observer)
             observer->BeforeRead(step);
         QByteArray reply;
-        const bool accepted = RunReadStep(step, &reply);
+        TransactionResult sent = kNothingExchanged;
+        const bool accepted = RunReadStep(step, &reply, &sent);
         if (accepted && step.keepsLine)
             result.lines.append(BackupLine(step, reply));
         if (!accepted) {
             ++result.failedReads;
-            if (!step.optional)
-                ++result.failedRequiredReads;
+            if (!step.optional || !IsRefusal(sent))
+                ++result.lostReads;
         }
         if (observer)
             observer->AfterRead(step, accepted, reply);

@@ -3,6 +3,9 @@
 // count as good and whether the reply becomes a backup line. A group's
 // read-all is a list of these, run in order, by the window and the CLI alike.
 
+#include "link/transaction_result.h"
+#include "parameters/core/parameter_group.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -19,7 +22,10 @@ struct ReadStep
     int replyLength = 0;     // good reply: exactly this long, or at least this long
     bool exactLength = false;
     bool keepsLine = true;   // a good reply is kept as a backup line
-    bool optional = false;   // some controllers do not answer it: not a failed backup
+    bool optional = false;   // some controllers lack it and refuse to read it
+    // The group whose save memo collects the backup line (the Wiegand IDs and
+    // the module table belong to the System group wherever they are read).
+    ParameterGroup lineGroup = ParameterGroup::System;
 };
 
 ReadStep ControllerIdStep();
@@ -55,11 +61,14 @@ struct GroupReadResult
 {
     QList<QByteArray> lines;
     int failedReads = 0;
-    int failedRequiredReads = 0; // failed reads that every controller answers
+    // Failed reads whose value the backup lacks: every failure except an
+    // optional setting that the controller refused (it does not have it).
+    int lostReads = 0;
 };
 
-// Sends the step; true with `reply` set when the reply is good.
-bool RunReadStep(const ReadStep &step, QByteArray *reply);
+// Sends the step; true with `reply` set when the reply is good. `result`
+// receives the outcome of the exchange.
+bool RunReadStep(const ReadStep &step, QByteArray *reply, TransactionResult *result = nullptr);
 GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ReadObserver *observer);
 
 } // namespace doralix::parameters

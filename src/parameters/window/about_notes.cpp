@@ -51,7 +51,7 @@ const char16_t kSimplified[] =
     u"    启用 Wiegand3(4) 时，DI5,DI6 (DI7,DI8) 的功能失效。\n"
     u"\n"
     u"4. 默认值勾选，Wiegand1 ~ Wiegand2 指定为第 1 区门的进门与出门\n"
-    u"    韦根读卡机输入，ID1 ~ ID2。\n"
+    u"    韦根读卡器输入，ID1 ~ ID2。\n"
     u"\n"
     u"5. 模块的默认设置：读头类型为 S1，ID = 1。\n"
     u"\n"

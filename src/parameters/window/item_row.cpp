@@ -9,12 +9,26 @@
 namespace doralix::parameters {
 
 namespace {
+// The Get and Set buttons of a row stay narrow, so that two columns of
+// items fit the window's width.
+constexpr int kRowButtonWidth = 56;
+
 QString TwoDigits(int number) { return QString::number(number).rightJustified(2, QLatin1Char('0')); }
 
-QPushButton *NewTaggedButton(const QString &name, const QString &caption, int tag, QWidget *parent)
+} // namespace
+
+QPushButton *NewRowButton(const QString &name, const QString &caption, QWidget *parent)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
+    button->setFixedWidth(kRowButtonWidth);
+    return button;
+}
+
+namespace {
+QPushButton *NewTaggedButton(const QString &name, const QString &caption, int tag, QWidget *parent)
+{
+    QPushButton *button = NewRowButton(name, caption, parent);
     button->setProperty(kTagProperty, tag);
     return button;
 }

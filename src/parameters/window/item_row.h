@@ -24,6 +24,8 @@ struct ItemRow
 };
 
 ItemRow NewItemRow(const SystemItemDef &item, QWidget *parent);
+// A narrow Get or Set button of a setting's row.
+QPushButton *NewRowButton(const QString &name, const QString &caption, QWidget *parent);
 // Puts the row into `grid` at `row`, from column `column` on (four columns).
 void PlaceItemRow(const ItemRow &items, QGridLayout *grid, int row, int column);
 // The controls' names for item `number`.

@@ -56,7 +56,7 @@ QLineEdit *NewDigitsEdit(const QString &name, const QString &text, int length, Q
 
 } // namespace
 
-ModuleTab::ModuleTab(ParameterHost &host, QWidget *parent) : QWidget(parent), m_host(host)
+ModuleTab::ModuleTab(ParameterHost &host, QWidget *parent) : GroupTab(parent), m_host(host)
 {
     auto *grid = new QGridLayout(this);
     grid->addWidget(BuildWiegand(), 0, 0);
@@ -89,7 +89,7 @@ QWidget *ModuleTab::BuildWiegand()
         m_wiegand[k] = NewValueBox(QStringLiteral("edWie%1").arg(k + 1), WiegandEntries(), {}, group);
         grid->addWidget(m_wiegand[k], k, 1);
     }
-    SetWiegandDefaults();
+    PrepareTables();
     auto *get = NewButton(QStringLiteral("btnGetWie"), QStringLiteral("Get"), group);
     auto *set = NewButton(QStringLiteral("btnSetWie"), QStringLiteral("Wiegand ID Set"), group);
     connect(get, &QPushButton::clicked, this, &ModuleTab::btnGetWieClick);
@@ -151,7 +151,7 @@ QWidget *ModuleTab::BuildKeypad()
     return group;
 }
 
-void ModuleTab::SetWiegandDefaults()
+void ModuleTab::PrepareTables()
 {
     for (int k = 0; k < kWiegandInputs; ++k)
         SelectIndex(m_wiegand[k], kWiegandDefaults[k]);

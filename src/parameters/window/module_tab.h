@@ -4,9 +4,7 @@
 // readers with a keypad.
 
 #include "parameters/window/item_row.h"
-#include "parameters/window/parameter_host.h"
-
-#include <QWidget>
+#include "parameters/window/group_tab.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,7 +13,7 @@ class QPlainTextEdit;
 
 namespace doralix::parameters {
 
-class ModuleTab : public QWidget, public ReadDisplay
+class ModuleTab : public GroupTab
 {
     Q_OBJECT
 public:
@@ -24,8 +22,8 @@ public:
     bool Shows(const ReadStep &step) const override;
     bool ShowRead(const ReadStep &step, bool accepted, const QByteArray &reply) override;
     // The Wiegand boxes' state before the first read: ID 1, ID 2, disabled, disabled.
-    void SetWiegandDefaults();
-    void ApplyCaptions();
+    void PrepareTables() override;
+    void ApplyCaptions() override;
 
     void btnGetWieClick();
     void btnSetWieClick();

@@ -6,7 +6,6 @@
 
 #include "link/device_link.h"
 #include "parameters/core/backup_files.h"
-#include "parameters/window/module_tab.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "shell/catalogue/text_catalogue.h"
@@ -153,7 +152,8 @@ void TfrmParameter::PrepareTables()
             list.clear();
     }
     SetPaths(WithTrailingSeparator(m_workingFolder));
-    m_moduleTab->SetWiegandDefaults();
+    for (GroupTab *tab : m_groupTabs)
+        tab->PrepareTables();
 }
 
 void TfrmParameter::StartSequenceProgress(int captionEntry, int textEntry)
@@ -219,7 +219,7 @@ GroupBackupOutcome TfrmParameter::RxAll(const GroupEntry &entry)
             outcome = SaveGroupBackup(entry, result, BackupPath(entry.group));
         outcome.readable = true;
         outcome.failedReads = result.failedReads;
-        outcome.failedRequiredReads = result.failedRequiredReads;
+        outcome.lostReads = result.lostReads;
     }
     PumpEvents();
     memo->clear();
@@ -283,8 +283,9 @@ void TfrmParameter::btnBackupClick()
     EnterBusy();
     m_interactive = false;
     PumpEvents();
-    m_lastBackup = BackupReport();
     const QString folder = FolderOfPathText(edPath01->text());
+    m_lastBackup = BackupReport();
+    m_lastBackup.folder = edPath01->text();
     if (!folder.isEmpty())
         QDir().mkpath(folder);
     if (IsFolder(folder)) {
@@ -319,8 +320,9 @@ void TfrmParameter::btnRestoreClick()
     EnterBusy();
     m_interactive = false;
     PumpEvents();
-    m_lastRestore = RestoreReport();
     const QString folder = FolderOfPathText(edPath02->text());
+    m_lastRestore = RestoreReport();
+    m_lastRestore.folder = edPath02->text();
     if (IsFolder(folder)) {
         m_workingFolder = folder;
         SetPaths(folder);

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/main_window/main_window.h"
 #include "shell/progress/progress_state.h"
 #include "shell/progress/progress_window.h"
 
@@ -48,19 +49,40 @@ constexpr int kWritingEntry = 185;
 constexpr char kOk[] = "OK!";
 constexpr char kError[] = "Error!";
 
+template <typename Tab>
+GroupTab *NewTab(ParameterHost &host, QWidget *parent)
+{
+    return new Tab(host, parent);
+}
+
+// The tabs in page order. A group tab names its factory; a tab without one
+// stays empty until its group is built. The about and backup tabs belong to
+// the window itself.
 struct TabDef
 {
     const char *name;
     const char *designCaption;
     int captionEntry;
+    GroupTabFactory factory;
 };
 
+constexpr int kAboutTab = 0;
+constexpr int kBackupTab = 1;
+
 constexpr TabDef kTabs[kTabCount] = {
-    {"ts00", "about", 117},           {"ts01", "Backup/Restore", 118}, {"ts02", "System Process", 120},
-    {"ts03", "Module Process", 121},  {"ts04", "Door Set", 122},       {"ts05", "Timer", 123},
-    {"ts06", "TimeZone", 124},        {"ts07", "APPSet", 125},         {"ts08", "DiSet", 126},
-    {"ts09", "DoSet", 127},           {"ts10", "Flow Process", 128},   {"ts11", "Elevator", 129},
-    {"ts12", "Anti-Forced / Open PIN", 130},
+    {"ts00", "about", 117, nullptr},
+    {"ts01", "Backup/Restore", 118, nullptr},
+    {"ts02", "System Process", 120, &NewTab<SystemTab>},
+    {"ts03", "Module Process", 121, &NewTab<ModuleTab>},
+    {"ts04", "Door Set", 122, nullptr},
+    {"ts05", "Timer", 123, nullptr},
+    {"ts06", "TimeZone", 124, nullptr},
+    {"ts07", "APPSet", 125, nullptr},
+    {"ts08", "DiSet", 126, nullptr},
+    {"ts09", "DoSet", 127, nullptr},
+    {"ts10", "Flow Process", 128, nullptr},
+    {"ts11", "Elevator", 129, nullptr},
+    {"ts12", "Anti-Forced / Open PIN", 130, nullptr},
 };
 
 // The controls of the four list tabs enabled in browse mode and in edit mode.
@@ -177,23 +199,23 @@ TfrmParameter::~TfrmParameter()
 
 void TfrmParameter::BuildTabs()
 {
-    for (const TabDef &def : kTabs) {
+    for (int index = 0; index < kTabCount; ++index) {
+        const TabDef &def = kTabs[index];
         QWidget *page = nullptr;
-        const QString name = QLatin1String(def.name);
-        if (name == QLatin1String("ts00"))
+        if (index == kAboutTab) {
             page = BuildAboutTab();
-        else if (name == QLatin1String("ts01"))
+        } else if (index == kBackupTab) {
             page = BuildBackupTab();
-        else if (name == QLatin1String("ts02"))
-            page = m_systemTab = new SystemTab(*this, pcMain);
-        else if (name == QLatin1String("ts03"))
-            page = m_moduleTab = new ModuleTab(*this, pcMain);
-        else
+        } else if (def.factory) {
+            GroupTab *tab = def.factory(*this, pcMain);
+            m_groupTabs.append(tab);
+            page = tab;
+        } else {
             page = new QWidget(pcMain);
-        page->setObjectName(name);
+        }
+        page->setObjectName(QLatin1String(def.name));
         pcMain->addTab(page, QLatin1String(def.designCaption));
     }
-    m_displays = {m_systemTab, m_moduleTab};
     BuildElevatorFloors(pcMain->findChild<QWidget *>(QStringLiteral("ts11")));
 }
 
@@ -306,8 +328,8 @@ void TfrmParameter::ApplyCaptions()
         pcMain->setTabText(i, Text(kTabs[i].captionEntry));
     findChild<QLabel *>(QStringLiteral("lbl101"))->setText(Text(kExportPathEntry) + QLatin1Char(':'));
     findChild<QLabel *>(QStringLiteral("lbl102"))->setText(Text(kImportPathEntry) + QLatin1Char(':'));
-    m_systemTab->ApplyCaptions();
-    m_moduleTab->ApplyCaptions();
+    for (GroupTab *tab : m_groupTabs)
+        tab->ApplyCaptions();
     ShowAboutNote();
 }
 
@@ -389,7 +411,7 @@ void TfrmParameter::RunReads(const QList<ReadStep> &steps)
 
 void TfrmParameter::FinishRead(const ReadStep &step, bool accepted, const QByteArray &reply)
 {
-    QPlainTextEdit *memo = SaveMemo(ParameterGroup::System);
+    QPlainTextEdit *memo = SaveMemo(step.lineGroup);
     if (accepted && step.keepsLine)
         memo->appendPlainText(QString::fromLatin1(BackupLine(step, reply)));
     bool shown = false;
@@ -397,9 +419,9 @@ void TfrmParameter::FinishRead(const ReadStep &step, bool accepted, const QByteA
         if (QComboBox *box = ItemBox(step.number))
             shown = SelectText(box, accepted ? QString::fromLatin1(reply) : QString()) && accepted;
     } else {
-        for (ReadDisplay *display : m_displays) {
-            if (display->Shows(step))
-                shown = display->ShowRead(step, accepted, reply);
+        for (GroupTab *tab : m_groupTabs) {
+            if (tab->Shows(step))
+                shown = tab->ShowRead(step, accepted, reply);
         }
     }
     if (m_interactive) {
@@ -508,6 +530,12 @@ int RunParameterWindow(QWidget *parent)
     ApplyLanguageFont(window.get());
     window->findChild<QTabWidget *>(QStringLiteral("pcMain"))->setCurrentIndex(0);
     return window->exec();
+}
+
+void AttachParameterWindow(TfrmQX440NT &mainWindow)
+{
+    QObject::connect(&mainWindow, &TfrmQX440NT::ParameterWindowRequested, &mainWindow,
+                     [main = &mainWindow] { RunParameterWindow(main); });
 }
 
 } // namespace doralix::parameters

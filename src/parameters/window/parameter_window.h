@@ -8,7 +8,7 @@
 #include "parameters/core/backup_sequence.h"
 #include "parameters/core/parameter_link.h"
 #include "parameters/core/system_items.h"
-#include "parameters/window/parameter_host.h"
+#include "parameters/window/group_tab.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -23,10 +23,11 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 
-namespace doralix::parameters {
+namespace doralix {
+class TfrmQX440NT;
+}
 
-class ModuleTab;
-class SystemTab;
+namespace doralix::parameters {
 
 inline constexpr int kGroupCount = 11;
 inline constexpr int kTabCount = 13;
@@ -138,8 +139,6 @@ private:
     QLabel *m_panel0;
     QLabel *m_panel1;
     QTimer tmrStart;
-    SystemTab *m_systemTab;
-    ModuleTab *m_moduleTab;
     QLineEdit *edPath01;
     QLineEdit *edPath02;
     QPushButton *btnBackup;
@@ -154,7 +153,7 @@ private:
     QList<QStringList> m_eventChannelLists;
     QList<QStringList> m_actionIdLists;
     QList<QStringList> m_actionChannelLists;
-    QList<ReadDisplay *> m_displays;
+    QList<GroupTab *> m_groupTabs;
     TfrmProcess *m_progress = nullptr;
     SendHook m_previousHook;
 
@@ -171,5 +170,7 @@ private:
 // Creates the parameter window over `parent` (the main window, whose progress
 // window it shares), shows it modally and destroys it. Returns the dialog's result.
 int RunParameterWindow(QWidget *parent);
+// Opens the parameter window each time the main window's Parameter button asks for it.
+void AttachParameterWindow(TfrmQX440NT &mainWindow);
 
 } // namespace doralix::parameters

@@ -26,13 +26,6 @@ constexpr int kIdDigits = 4;
 constexpr char kDesignPortSetting[] = "19200,e,8,1";
 const char *const kPortNames[kPorts] = {"4A", "4R"};
 
-QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
-
 QStringList ModuleEntries()
 {
     QStringList entries{QStringLiteral("0\u3001Controll")};
@@ -53,7 +46,7 @@ QString FourDigits(int value) { return QString::number(value).rightJustified(kId
 
 } // namespace
 
-SystemTab::SystemTab(ParameterHost &host, QWidget *parent) : QWidget(parent), m_host(host)
+SystemTab::SystemTab(ParameterHost &host, QWidget *parent) : GroupTab(parent), m_host(host)
 {
     auto *grid = new QGridLayout(this);
 
@@ -63,8 +56,8 @@ SystemTab::SystemTab(ParameterHost &host, QWidget *parent) : QWidget(parent), m_
     m_edSetID->setObjectName(QStringLiteral("edSetID"));
     m_edSetID->setMaxLength(kIdDigits);
     m_edSetID->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), m_edSetID));
-    auto *btnGetID = NewButton(QStringLiteral("btnGetID"), QStringLiteral("Get"), this);
-    auto *btnSetID = NewButton(QStringLiteral("btnSetID"), QStringLiteral("Set"), this);
+    auto *btnGetID = NewRowButton(QStringLiteral("btnGetID"), QStringLiteral("Get"), this);
+    auto *btnSetID = NewRowButton(QStringLiteral("btnSetID"), QStringLiteral("Set"), this);
     connect(btnGetID, &QPushButton::clicked, this, &SystemTab::btnGetIDClick);
     connect(btnSetID, &QPushButton::clicked, this, &SystemTab::btnSetIDClick);
     grid->addWidget(lbl00, 0, 0);
@@ -84,22 +77,20 @@ SystemTab::SystemTab(ParameterHost &host, QWidget *parent) : QWidget(parent), m_
         PlaceItemRow(row, grid, index % perColumn, index / perColumn * 4);
         ++index;
     }
-    BuildPorts(this);
+    // The ports below the right-hand items, in a grid of their own: their
+    // longer settings do not widen the item boxes.
+    const int rightItems = index - perColumn;
     auto *ports = new QGridLayout;
-    for (int port = 0; port < kPorts; ++port) {
-        const QString suffix = QString::number(port);
-        ports->addWidget(findChild<QLabel *>(QLatin1String("lblBaudRate") + QLatin1String(kPortNames[port])), port, 0);
-        ports->addWidget(m_portBoxes[port], port, 1);
-        ports->addWidget(findChild<QPushButton *>(QLatin1String("btnAE10") + suffix), port, 2);
-        ports->addWidget(findChild<QPushButton *>(QLatin1String("btnAE20") + suffix), port, 3);
-    }
-    grid->addLayout(ports, perColumn, 0, 1, 4);
-    grid->addWidget(BuildPushButtons(), perColumn, 4, 2, 4);
-    grid->setRowStretch(perColumn + 2, 1);
+    BuildPorts(ports);
+    grid->addLayout(ports, rightItems, 4, kPorts, 4);
+    const int nextRow = std::max(perColumn, rightItems + kPorts);
+    grid->addWidget(BuildPushButtons(), nextRow, 0, 1, 8);
+    grid->setRowStretch(nextRow + 1, 1);
 }
 
-void SystemTab::BuildPorts(QWidget *area)
+void SystemTab::BuildPorts(QGridLayout *grid)
 {
+    QWidget *area = this;
     using Handler = void (SystemTab::*)();
     const Handler reads[kPorts] = {&SystemTab::btnAE100Click, &SystemTab::btnAE101Click};
     const Handler writes[kPorts] = {&SystemTab::btnAE200Click, &SystemTab::btnAE201Click};
@@ -109,10 +100,14 @@ void SystemTab::BuildPorts(QWidget *area)
         label->setObjectName(QLatin1String("lblBaudRate") + name);
         m_portBoxes[port] = NewValueBox(QLatin1String("cbxBaudRate") + name, OfferedPortSettings(),
                                         QLatin1String(kDesignPortSetting), area);
-        auto *read = NewButton(QStringLiteral("btnAE10%1").arg(port), QStringLiteral("Get"), area);
-        auto *write = NewButton(QStringLiteral("btnAE20%1").arg(port), QStringLiteral("Set"), area);
+        auto *read = NewRowButton(QStringLiteral("btnAE10%1").arg(port), QStringLiteral("Get"), area);
+        auto *write = NewRowButton(QStringLiteral("btnAE20%1").arg(port), QStringLiteral("Set"), area);
         connect(read, &QPushButton::clicked, this, reads[port]);
         connect(write, &QPushButton::clicked, this, writes[port]);
+        grid->addWidget(label, port, 0);
+        grid->addWidget(m_portBoxes[port], port, 1);
+        grid->addWidget(read, port, 2);
+        grid->addWidget(write, port, 3);
     }
 }
 
@@ -134,12 +129,13 @@ QGroupBox *SystemTab::BuildPushButtons()
         grid->addWidget(channelLabel, k - 1, 2);
         grid->addWidget(m_channelBoxes[k - 1], k - 1, 3);
     }
-    auto *get = NewButton(QStringLiteral("btnJG_Get"), QStringLiteral("Get"), m_gboxPushButton);
-    auto *set = NewButton(QStringLiteral("btnJG_Set"), QStringLiteral("Set"), m_gboxPushButton);
+    auto *get = NewRowButton(QStringLiteral("btnJG_Get"), QStringLiteral("Get"), m_gboxPushButton);
+    auto *set = NewRowButton(QStringLiteral("btnJG_Set"), QStringLiteral("Set"), m_gboxPushButton);
     connect(get, &QPushButton::clicked, this, &SystemTab::btnJG_GetClick);
     connect(set, &QPushButton::clicked, this, &SystemTab::btnJG_SetClick);
     grid->addWidget(get, kPushButtons, 2);
     grid->addWidget(set, kPushButtons, 3);
+    grid->setColumnStretch(4, 1);
     return m_gboxPushButton;
 }
 

@@ -3,18 +3,17 @@
 // settings of ports 4A and 4R and the four push buttons.
 
 #include "parameters/window/item_row.h"
-#include "parameters/window/parameter_host.h"
-
-#include <QWidget>
+#include "parameters/window/group_tab.h"
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
 namespace doralix::parameters {
 
-class SystemTab : public QWidget, public ReadDisplay
+class SystemTab : public GroupTab
 {
     Q_OBJECT
 public:
@@ -22,7 +21,7 @@ public:
 
     bool Shows(const ReadStep &step) const override;
     bool ShowRead(const ReadStep &step, bool accepted, const QByteArray &reply) override;
-    void ApplyCaptions();
+    void ApplyCaptions() override;
 
     void btnGetIDClick();
     void btnSetIDClick();
@@ -34,7 +33,7 @@ public:
     void btnJG_SetClick();
 
 private:
-    void BuildPorts(QWidget *area);
+    void BuildPorts(QGridLayout *grid);
     QGroupBox *BuildPushButtons();
     void WritePort(int port);
 

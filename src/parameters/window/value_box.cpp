@@ -6,18 +6,25 @@
 namespace doralix::parameters {
 
 namespace {
-constexpr int kWidestValueCharacters = 12;
+// Room for the longest value and the drop-down arrow.
+int WidestValue(const QStringList &values)
+{
+    qsizetype widest = 1;
+    for (const QString &value : values)
+        widest = std::max(widest, value.size());
+    return int(widest) + 1;
 }
+} // namespace
 
 QComboBox *NewValueBox(const QString &name, const QStringList &values, const QString &selected, QWidget *parent)
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(name);
     box->setEditable(false);
-    // Sizing by a fixed character count keeps the box from measuring every
-    // value; the popup's rows all have the same height.
+    // Sizing by a character count keeps the box from measuring every value
+    // in pixels; the popup's rows all have the same height.
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(kWidestValueCharacters);
+    box->setMinimumContentsLength(WidestValue(values));
     auto *view = new QListView(box);
     view->setUniformItemSizes(true);
     box->setView(view);

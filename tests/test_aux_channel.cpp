@@ -1,0 +1,209 @@
+// The desk reader channel's exchange: against the virtual desk reader of
+// doralix-sim (probe and poll), and against a scripted reader on a
+// pseudo-terminal for split, broken and endless replies. The exchange blocks
+// its thread, so every reader here runs in another process or thread.
+
+#include "link/aux_channel.h"
+#include "link/aux_frame_codec.h"
+#include "link/device_link.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+using namespace doralix;
+
+namespace {
+
+constexpr int kWaitMs = 5000;   // generous: only reached when a test fails
+constexpr char kMode[] = "19200,e,8,1";
+
+#ifdef Q_OS_UNIX
+// A reader played by a script on a thread: it waits for one request frame on
+// a pseudo-terminal, then writes the given pieces a millisecond apart, or,
+// when chattering, keeps writing bytes that never form a reply until stopped
+// (at most a few seconds).
+class ScriptedReader
+{
+public:
+    ScriptedReader()
+    {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
+            return;
+        m_device = QString::fromLocal8Bit(ptsname(m_master));
+        termios settings{};
+        tcgetattr(m_master, &settings);
+        cfmakeraw(&settings);
+        tcsetattr(m_master, TCSANOW, &settings);
+    }
+    ~ScriptedReader()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    QString Device() const { return m_device; }
+    bool Chattering() const { return m_chattering; }
+
+    void Answer(const QList<QByteArray> &pieces)
+    {
+        m_thread = std::thread([this, pieces] {
+            if (!AwaitRequest())
+                return;
+            for (const QByteArray &piece : pieces) {
+                Write(piece);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    void Chatter()
+    {
+        m_chattering = true;
+        m_thread = std::thread([this] {
+            AwaitRequest();
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+            while (!m_stop && std::chrono::steady_clock::now() < end) {
+                Write("\x0A" "noise");
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            m_chattering = false;
+        });
+    }
+
+private:
+    bool AwaitRequest()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        char c = 0;
+        while (!m_stop && std::chrono::steady_clock::now() < end) {
+            const ssize_t n = ::read(m_master, &c, 1);
+            if (n == 1 && c == kAuxTerminator)
+                return true;
+            if (n <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    void Write(const QByteArray &bytes) { [[maybe_unused]] const ssize_t n = ::write(m_master, bytes.constData(), size_t(bytes.size())); }
+
+    int m_master = -1;
+    QString m_device;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_chattering{false};
+};
+#endif
+
+} // namespace
+
+class TestAuxChannel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { Aux().CloseAuxPort(); }
+
+    void nothingOpenMeansNothingExchanged()
+    {
+        Link().SetReply("left over");
+        QCOMPARE(Aux().AuxExchange("A00B", 4), kNothingExchanged);
+        QCOMPARE(Link().ReplyLength(), 0);
+        QVERIFY(!Aux().OpenAuxPort(0, kMode));
+        QVERIFY(!Aux().OpenAuxPort(-2, kMode));
+        QVERIFY(!Aux().IsOpen());
+    }
+
+    void probeAndPollTheVirtualDeskReader()
+    {
+#ifdef Q_OS_UNIX
+        const QString sim = qEnvironmentVariable("DORALIX_SIM");
+        if (sim.isEmpty())
+            QSKIP("DORALIX_SIM is not set");
+        QTemporaryDir dir;
+        const QString link = dir.filePath("desk");
+        QProcess process;
+        process.start(sim, {"--tcp", "0", "--desk-reader", link, "--desk-family", "H", "--present-cards", "A1B2C3"});
+        QVERIFY(process.waitForStarted(kWaitMs));
+        while (!process.canReadLine())
+            QVERIFY(process.waitForReadyRead(kWaitMs));
+        QVERIFY(QString::fromLatin1(process.readLine()).contains(QStringLiteral("desk-reader ") + link));
+
+        // The program opens the reader like any serial port.
+        QVERIFY(Aux().OpenAuxDevice(link, kMode));
+        QCOMPARE(Aux().AuxExchange("A00B", 4), kNoReply);   // another family's probe
+        QCOMPARE(Aux().AuxExchange("H00B", 4), kGoodReply);
+        QVERIFY(Link().ReplyLength() >= 8);
+        QCOMPARE(Aux().AuxExchange("H00F", 4), kGoodReply);
+        QCOMPARE(Link().ReplyData(), QByteArray("0000000000A1B2C3"));
+        QCOMPARE(Aux().AuxExchange("H00F", 4), kGoodReply);   // no card waiting
+        QCOMPARE(Link().ReplyLength(), 0);
+
+        Aux().CloseAuxPort();
+        process.terminate();
+        QVERIFY(process.waitForFinished(kWaitMs));
+#else
+        QSKIP("the virtual desk reader needs pseudo-terminals");
+#endif
+    }
+
+    void scriptedReplies_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QByteArray>("data");
+        const QByteArray card = EncodeAuxReply("A00B12345678");
+        QByteArray lowerCase = EncodeAuxReply("A00B1234567B");   // checksum 0x7B
+        lowerCase.replace("7B\r", "7b\r");
+        QTest::newRow("in pieces after noise") << QList<QByteArray>{"noise", card.left(3), card.mid(3, 7), card.mid(10)}
+                                               << kGoodReply << QByteArray("12345678");
+        QTest::newRow("lower-case checksum") << QList<QByteArray>{lowerCase} << kChecksumError << QByteArray();
+        QTest::newRow("too short to hold a checksum") << QList<QByteArray>{QByteArray("\x0A" "1\x0D")} << kChecksumError << QByteArray();
+        QTest::newRow("silence") << QList<QByteArray>{} << kNoReply << QByteArray();
+    }
+    void scriptedReplies()
+    {
+#ifdef Q_OS_UNIX
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(int, result);
+        QFETCH(QByteArray, data);
+        ScriptedReader reader;
+        QVERIFY(Aux().OpenAuxDevice(reader.Device(), kMode));
+        reader.Answer(pieces);
+        QCOMPARE(Aux().AuxExchange("A00B", 4), result);
+        QCOMPARE(Link().ReplyData(), data);
+#else
+        QSKIP("needs pseudo-terminals");
+#endif
+    }
+
+    void aReaderThatNeverStopsTalkingStillTimesOut()
+    {
+#ifdef Q_OS_UNIX
+        ScriptedReader reader;
+        QVERIFY(Aux().OpenAuxDevice(reader.Device(), kMode));
+        reader.Chatter();
+        QCOMPARE(Aux().AuxExchange("A00F", 4), kNoReply);
+        // The exchange ended on its own limit, not because the noise stopped.
+        QVERIFY(reader.Chattering());
+#else
+        QSKIP("needs pseudo-terminals");
+#endif
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAuxChannel)
+#include "test_aux_channel.moc"
