@@ -1,3 +1,4 @@
+#include "cards/window/card_data_window.h"
 #include "parameters/window/parameter_window.h"
 #include "shell/main_window/main_window.h"
 #include "shell/startup/doralix_application.h"
@@ -10,6 +11,9 @@ std::unique_ptr<QWidget> NewMainWindow()
 {
     auto window = std::make_unique<doralix::TfrmQX440NT>();
     doralix::parameters::AttachParameterWindow(*window);
+    doralix::TfrmQX440NT *main = window.get();
+    QObject::connect(main, &doralix::TfrmQX440NT::CardWindowRequested, main,
+                     [main] { doralix::cards::RunCardWindow(main, main->ProgressWindow()); });
     return window;
 }
 
