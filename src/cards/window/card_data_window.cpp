@@ -318,6 +318,14 @@ void TfrmCardData::SelectGridRow(int index, bool scroll)
         sgdCardData->scrollTo(m_model->index(index, 0));
 }
 
+void TfrmCardData::ShowOperationState(const QString &statusLine, int selectRow)
+{
+    SetStatusText(1, statusLine);
+    m_model->AnnounceAppended();
+    if (selectRow >= 0)
+        SelectGridRow(selectRow, false);
+}
+
 void TfrmCardData::btnClearClick()
 {
     m_model->Clear();

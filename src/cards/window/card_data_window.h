@@ -73,6 +73,9 @@ public:
     void SetStatusText(int panel, const QString &text);
     // Selects grid row `index` (0 = first card) and shows it.
     void SelectGridRow(int index, bool scroll);
+    // A long operation's state on screen: its line in status panel 1, the
+    // rows it added to the grid, the row it works on selected (none: -1).
+    void ShowOperationState(const QString &statusLine, int selectRow);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -58,7 +58,6 @@ std::optional<QStringEncoder> ShowTextEncoder()
 void TfrmCardData::btnBackupClick()
 {
     OperationFrame frame(*this);
-    std::optional<ReadOutcome> outcome;
     if (Link().EnsureLinkOpen()) {
         frame.Hourglass();
         SetStatusText(1, Text(kReadingText));
@@ -73,11 +72,12 @@ void TfrmCardData::btnBackupClick()
         m_progress->StartProgress(true);
         btnClearClick();
         WindowMonitor monitor(*this);
-        outcome = ReadCardRange(first, last, [this](const CardRecord &card, int cardNo) {
-            m_model->AppendCard(card);
+        ReadCardRange(first, last, [this, &monitor](const CardRecord &card, int cardNo) {
+            m_model->AppendCard(card, false);
             m_presence.Mark(cardNo);
-            SelectGridRow(m_model->rowCount() - 1, false);
+            monitor.SelectRow(m_model->CardCount() - 1);
         }, monitor);
+        m_model->AnnounceAppended();
     }
     SelectGridRow(0, false);
     sgdCardData->scrollToTop();

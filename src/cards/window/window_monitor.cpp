@@ -15,6 +15,7 @@ constexpr TextId kDeletingText = 186;
 
 WindowMonitor::WindowMonitor(TfrmCardData &window) : m_window(window)
 {
+    m_sinceRefresh.start();
 }
 
 QString WindowMonitor::Label(ProgressLabel label) const
@@ -35,22 +36,28 @@ void WindowMonitor::Progress(int position, const QString &line)
     ProgressState &progress = SharedProgress();
     progress.ProgressPosition = position;
     progress.ProgressText = line;
-    m_window.SetStatusText(1, line);
-    PumpEvents();
+    m_line = line;
+    Refresh();
 }
 
 void WindowMonitor::Status(const QString &line)
 {
-    if (m_sinceStatus.isValid() && m_sinceStatus.elapsed() < kStatusRefreshMs)
-        return;
-    m_sinceStatus.start();
-    m_window.SetStatusText(1, line);
-    PumpEvents();
+    m_line = line;
+    Refresh();
 }
 
 void WindowMonitor::RowStarted(int index)
 {
-    m_window.SelectGridRow(index, false);
+    SelectRow(index);
+}
+
+void WindowMonitor::Refresh()
+{
+    if (m_sinceRefresh.elapsed() < kRefreshMs)
+        return;
+    m_sinceRefresh.start();
+    m_window.ShowOperationState(m_line, m_rowToSelect);
+    PumpEvents();
 }
 
 bool WindowMonitor::CancelRequested() const
