@@ -63,7 +63,7 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
             lastSendable = i;
 
     int position = firstPosition;
-    QList<CardRecord> pending;
+    CardBatch batch;
     for (int i = 0; i <= lastSendable; ++i) {
         if (monitor.CancelRequested()) {
             outcome.cancelled = true;
@@ -77,14 +77,13 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
                                          + ZeroFilled(clock.elapsed() / 1000, kSecondsDigits));
         TransactionResult result = kGoodReply;
         if (options.highSpeed) {
-            pending.append(card);
-            if (pending.size() < kBatchSize && i != lastSendable)
+            AppendToBatch(batch, card, options.showText, options.textEncoder);
+            if (batch.count < kBatchSize && i != lastSendable)
                 continue;
-            const QList<CardBatch> batches = BuildBatches(pending, kBatchSize, options.textEncoder);
-            result = SendBatch(batches.first(), options.showText, monitor);
+            result = SendBatch(batch, options.showText, monitor);
             if (result == kGoodReply)
-                outcome.cardsSent += int(pending.size());
-            pending.clear();
+                outcome.cardsSent += batch.count;
+            batch = CardBatch{};
         } else {
             result = SendCardCommand(cmd::WriteCard, EncodeWriteRecord(card), rule, &monitor);
             if (result == kGoodReply)

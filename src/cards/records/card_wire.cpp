@@ -97,12 +97,17 @@ QList<CardBatch> BuildBatches(const QList<CardRecord> &cards, int batchSize, QSt
     for (const CardRecord &card : cards) {
         if (batches.isEmpty() || batches.last().count == batchSize)
             batches.append(CardBatch{});
-        CardBatch &batch = batches.last();
-        batch.cards += EncodeBatchRecord(card);
-        batch.texts += EncodeTextRecord(card, encoder);
-        ++batch.count;
+        AppendToBatch(batches.last(), card, true, encoder);
     }
     return batches;
+}
+
+void AppendToBatch(CardBatch &batch, const CardRecord &card, bool withTexts, QStringEncoder *encoder)
+{
+    batch.cards += EncodeBatchRecord(card);
+    if (withTexts)
+        batch.texts += EncodeTextRecord(card, encoder);
+    ++batch.count;
 }
 
 std::optional<QList<CardRecord>> DecodeBatch(QByteArrayView data)

@@ -58,6 +58,9 @@ struct CardBatch
     QByteArray texts; // HQ data, the same cards in the same order
     int count = 0;
 };
+// Appends `card` to `batch`: its batch record, and its text record when
+// `withTexts` (the HQ data is not needed when show texts are not sent).
+void AppendToBatch(CardBatch &batch, const CardRecord &card, bool withTexts = true, QStringEncoder *encoder = nullptr);
 // Cards cut into batches of at most `batchSize`, in order.
 QList<CardBatch> BuildBatches(const QList<CardRecord> &cards, int batchSize = kBatchSize, QStringEncoder *encoder = nullptr);
 

@@ -49,6 +49,8 @@ int ParseNumber(const QString &text, int fallback);
 // one is given (a code page of the controller's display), else Latin-1; a
 // character that would not fit whole is left out.
 QByteArray EncodeField(const FieldDef &def, const QString &text, QStringEncoder *encoder = nullptr);
+// The same bytes appended to `out`.
+void AppendField(QByteArray &out, const FieldDef &def, const QString &text, QStringEncoder *encoder = nullptr);
 // Whether `bytes` (exactly the field's width) is a value the field may hold.
 bool FieldIsWellFormed(const FieldDef &def, QByteArrayView bytes);
 
