@@ -54,7 +54,7 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
     WriteOutcome outcome;
     QElapsedTimer clock;
     clock.start();
-    const QString label = monitor.Label(ProgressLabel::Writing) + u' ';
+    const QString label = monitor.Label(ProgressLabel::Writing);
     const AttemptRule rule{kCardAttempts, kWriteAttemptPauseMs, true};
 
     int lastSendable = -1;
@@ -73,8 +73,8 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
             continue;
         const CardRecord card = cards.Row(i);
         monitor.RowStarted(i);
-        monitor.Progress(++position, label + ZeroFilled(ParseNumber(card.cardNo, 0), kCardNoDigits) + QStringLiteral(" / ")
-                                         + ZeroFilled(clock.elapsed() / 1000, kSecondsDigits));
+        monitor.Progress(++position, ProgressLine(label, ParseNumber(card.cardNo, 0), kCardNoDigits,
+                                                  clock.elapsed() / 1000, kSecondsDigits));
         TransactionResult result = kGoodReply;
         if (options.highSpeed) {
             AppendToBatch(batch, card, options.showText, options.textEncoder);

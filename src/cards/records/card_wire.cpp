@@ -104,9 +104,14 @@ QList<CardBatch> BuildBatches(const QList<CardRecord> &cards, int batchSize, QSt
 
 void AppendToBatch(CardBatch &batch, const CardRecord &card, bool withTexts, QStringEncoder *encoder)
 {
-    batch.cards += EncodeBatchRecord(card);
+    if (batch.count == 0) {
+        batch.cards.reserve(kBatchSize * kBatchLayout.length);
+        if (withTexts)
+            batch.texts.reserve(kBatchSize * kTextLayout.length);
+    }
+    AppendRecord(batch.cards, kBatchLayout, card);
     if (withTexts)
-        batch.texts += EncodeTextRecord(card, encoder);
+        AppendRecord(batch.texts, kTextLayout, card, encoder);
     ++batch.count;
 }
 

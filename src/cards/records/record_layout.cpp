@@ -172,9 +172,14 @@ QByteArray EncodeRecord(const RecordLayout &layout, const CardRecord &card, QStr
 {
     QByteArray out;
     out.reserve(layout.length);
+    AppendRecord(out, layout, card, encoder);
+    return out;
+}
+
+void AppendRecord(QByteArray &out, const RecordLayout &layout, const CardRecord &card, QStringEncoder *encoder)
+{
     for (const FieldDef &def : layout.fields)
         AppendField(out, def, card.*def.member, encoder);
-    return out;
 }
 
 std::optional<CardRecord> DecodeRecord(const RecordLayout &layout, QByteArrayView bytes, bool strict)

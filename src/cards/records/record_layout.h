@@ -57,6 +57,8 @@ bool FieldIsWellFormed(const FieldDef &def, QByteArrayView bytes);
 // The layout's record for `card`: exactly `layout.length` bytes, unless the
 // card number is wider than its field.
 QByteArray EncodeRecord(const RecordLayout &layout, const CardRecord &card, QStringEncoder *encoder = nullptr);
+// The same record appended to `out` (a batch of records).
+void AppendRecord(QByteArray &out, const RecordLayout &layout, const CardRecord &card, QStringEncoder *encoder = nullptr);
 // The fields of `bytes`, cut by position; nullopt unless the length is the
 // layout's. With `strict`, also nullopt when a field is malformed.
 std::optional<CardRecord> DecodeRecord(const RecordLayout &layout, QByteArrayView bytes, bool strict);

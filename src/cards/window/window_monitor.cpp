@@ -37,13 +37,19 @@ void WindowMonitor::Progress(int position, const QString &line)
     progress.ProgressPosition = position;
     progress.ProgressText = line;
     m_line = line;
-    Refresh();
+    // No event pass here: the exchange that follows waits in the event loop,
+    // and the window is drawn while the controller answers, not in between.
+    if (RefreshDue())
+        m_window.ShowOperationState(m_line, m_rowToSelect);
 }
 
 void WindowMonitor::Status(const QString &line)
 {
     m_line = line;
-    Refresh();
+    if (!RefreshDue())
+        return;
+    m_window.ShowOperationState(m_line, m_rowToSelect);
+    PumpEvents();
 }
 
 void WindowMonitor::RowStarted(int index)
@@ -51,13 +57,12 @@ void WindowMonitor::RowStarted(int index)
     SelectRow(index);
 }
 
-void WindowMonitor::Refresh()
+bool WindowMonitor::RefreshDue()
 {
     if (m_sinceRefresh.elapsed() < kRefreshMs)
-        return;
+        return false;
     m_sinceRefresh.start();
-    m_window.ShowOperationState(m_line, m_rowToSelect);
-    PumpEvents();
+    return true;
 }
 
 bool WindowMonitor::CancelRequested() const

@@ -1,8 +1,10 @@
 #pragma once
 // How the card window follows a card operation: progress in the shared
 // progress values at every step; the status line, the grid rows found so far
-// and the selected row shown a few times a second, with the pending events
-// run at each showing; Cancel from the progress window.
+// and the selected row shown a few times a second; Cancel from the progress
+// window. Steps that exchange with the controller run the pending events
+// while they wait for its answer; card file lines, which do not, run them
+// at each showing.
 
 #include "cards/core/transfer_monitor.h"
 
@@ -31,7 +33,8 @@ public:
     static constexpr int kRefreshMs = 100;
 
 private:
-    void Refresh();
+    // True at most once every kRefreshMs.
+    bool RefreshDue();
 
     TfrmCardData &m_window;
     QElapsedTimer m_sinceRefresh;
