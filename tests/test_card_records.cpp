@@ -78,6 +78,7 @@ private slots:
                                                           << Card("10000", "1234567890ABCDEF", "99", "0", "XXXX", "0");
         QTest::newRow("all-zero slot") << 5 << QByteArray(24, '0') << false << CardRecord{};
         QTest::newRow("all-zero ID with data") << 5 << QByteArray("000000000000000001012340") << false << CardRecord{};
+        QTest::newRow("all-zero ID behind a blank") << 5 << QByteArray(" 00000000000000000101234") << false << CardRecord{};
         QTest::newRow("23 characters") << 5 << QByteArray("00000000ABCD12340210000") << false << CardRecord{};
         QTest::newRow("25 characters") << 5 << QByteArray("00000000ABCD1234021000000") << false << CardRecord{};
         QTest::newRow("echo only") << 5 << QByteArray() << false << CardRecord{};

@@ -100,6 +100,20 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
     return outcome;
 }
 
+std::optional<QStringEncoder> ShowTextEncoder(int languageIndex)
+{
+    constexpr int kTraditionalChinese = 1;
+    constexpr int kSimplifiedChinese = 2;
+    switch (languageIndex) {
+    case kTraditionalChinese:
+        return QStringEncoder("Big5");
+    case kSimplifiedChinese:
+        return QStringEncoder("GB18030");
+    default:
+        return std::nullopt;
+    }
+}
+
 TransactionResult SendDeleteAll()
 {
     return SendCardCommand(cmd::DeleteAllCards, QByteArray(), AttemptRule{kCardAttempts, -1, false});

@@ -7,7 +7,8 @@
 #include "cards/core/card_table.h"
 #include "link/transaction_result.h"
 
-class QStringEncoder;
+#include <QStringEncoder>
+#include <optional>
 
 namespace doralix::cards {
 
@@ -41,6 +42,11 @@ struct WriteOutcome
 // noticed between cards and after failed attempts. The link must be open.
 WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, TransferMonitor &monitor,
                         int firstPosition = 1);
+
+// The code page show texts go to the controller in, by interface language
+// (0 English, 1 Traditional Chinese, 2 Simplified Chinese): Big5, GB18030,
+// else none (Latin-1). The card window and doralix-cli choose alike.
+std::optional<QStringEncoder> ShowTextEncoder(int languageIndex);
 
 // HK up to five times without a pause; result 1 when the controller took it.
 TransactionResult SendDeleteAll();

@@ -46,7 +46,8 @@ QByteArray ReadCardRequest(const QByteArray &deviceId, int cardNo)
 
 std::optional<CardRecord> DecodeReadReply(int cardNo, const QByteArray &replyData)
 {
-    if (replyData.size() != kReadReplyLength || replyData.startsWith(kEmptyCardId))
+    // The empty-slot test looks past blanks around the reply.
+    if (replyData.size() != kReadReplyLength || replyData.trimmed().startsWith(kEmptyCardId))
         return std::nullopt;
     auto card = DecodeRecord(kCardBodyLayout, replyData, false);
     if (card)

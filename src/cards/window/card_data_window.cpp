@@ -84,14 +84,6 @@ T *Named(T *widget, const char *name)
     return widget;
 }
 
-// The text of a range edit as a number, or `fallback`.
-int RangeNumber(const QLineEdit *edit, int fallback)
-{
-    bool ok = false;
-    const int value = edit->text().toInt(&ok);
-    return ok ? value : fallback;
-}
-
 bool IsRangeEditKey(const QKeyEvent *key)
 {
     const QString text = key->text();
@@ -353,10 +345,17 @@ bool TfrmCardData::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+int TfrmCardData::RangeEditNumber(const QLineEdit *edit, int fallback)
+{
+    bool ok = false;
+    const int value = edit->text().toInt(&ok);
+    return ok ? value : fallback;
+}
+
 void TfrmCardData::RangeEditKeyUp()
 {
-    const int first = RangeNumber(edtStartCardNo, kDefaultFirstCardNo);
-    const int last = RangeNumber(edtEndCardNo, kTypedEndFallback);
+    const int first = RangeEditNumber(edtStartCardNo, kDefaultFirstCardNo);
+    const int last = RangeEditNumber(edtEndCardNo, kTypedEndFallback);
     edtStartCardNo->setText(QString::number(first));
     edtEndCardNo->setText(QString::number(last));
     WriteSetting(setting::kCardNoMin, edtStartCardNo->text());

@@ -91,6 +91,8 @@ private:
     void FormActivate();
     void EnableDeviceButtons();
     void RangeEditKeyUp();
+    // A range edit's text as a number, or `fallback` when empty or not one.
+    static int RangeEditNumber(const QLineEdit *edit, int fallback);
     void cbx_highspeedMouseUp();
     void SetControlsEnabled(bool enabled);
     void ResetProgress();

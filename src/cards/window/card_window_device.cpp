@@ -33,26 +33,6 @@ constexpr int kLastCardFallback = 9999;
 // Beyond the last card (or row), the progress maximum leaves this much room.
 constexpr int kProgressHeadroom = 5;
 
-int NumberOr(const QLineEdit *edit, int fallback)
-{
-    bool ok = false;
-    const int value = edit->text().toInt(&ok);
-    return ok ? value : fallback;
-}
-
-// The show texts go out in the code page of the interface language's script.
-std::optional<QStringEncoder> ShowTextEncoder()
-{
-    switch (LanguageIndex()) {
-    case kTraditionalChinese:
-        return QStringEncoder("Big5");
-    case kSimplifiedChinese:
-        return QStringEncoder("GB18030");
-    default:
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 void TfrmCardData::btnBackupClick()
@@ -61,8 +41,8 @@ void TfrmCardData::btnBackupClick()
     if (Link().EnsureLinkOpen()) {
         frame.Hourglass();
         SetStatusText(1, Text(kReadingText));
-        const int first = NumberOr(edtStartCardNo, kFirstCardFallback);
-        const int last = NumberOr(edtEndCardNo, kLastCardFallback);
+        const int first = RangeEditNumber(edtStartCardNo, kFirstCardFallback);
+        const int last = RangeEditNumber(edtEndCardNo, kLastCardFallback);
         edtStartCardNo->setText(QString::number(first));
         edtEndCardNo->setText(QString::number(last));
         WriteSetting(setting::kCardNoMin, edtStartCardNo->text());
@@ -114,7 +94,7 @@ void TfrmCardData::btnRestoreClick()
     const CardTable &cards = m_model->Cards();
     BeginProgress(Text(kCardDataCaption), Text(kWritingText), 1, m_model->CardCount() + 1 + kProgressHeadroom);
     m_progress->StartProgress(true);
-    std::optional<QStringEncoder> encoder = ShowTextEncoder();
+    std::optional<QStringEncoder> encoder = ShowTextEncoder(LanguageIndex());
     const WriteOptions options{cbx_highspeed->isChecked(), cbx_highspeed->isChecked() && cbx_showtext->isChecked(),
                                encoder ? &*encoder : nullptr};
     // An empty grid holds only its placeholder row: nothing to send.
