@@ -29,6 +29,7 @@ namespace doralix::cards {
 
 class AddCardPage;
 class CardGridModel;
+class WindowMonitor;
 class DeskReaderPanel;
 
 class TfrmCardData : public QDialog
@@ -98,6 +99,9 @@ private:
     void ResetProgress();
     void CentreProgressWindow();
     bool ChooseCardFile(bool forSaving);
+    // "Write to device" after the optional delete-all: sends the grid and
+    // reports a card that failed every attempt.
+    void WriteGrid(WindowMonitor &monitor);
     void ShowRecordCount();
     void ShowSystemMessage(const QString &text);
 

@@ -86,26 +86,28 @@ void TfrmCardData::btnRestoreClick()
         SharedProgress().ProgressMax = 0;
         SharedProgress().ProgressText.clear();
     }
-    if (SharedProgress().CancelRequested) {
-        ResetProgress();
-        return;
-    }
+    // Cancelling the delete-all wait cancels the whole write.
+    if (!SharedProgress().CancelRequested)
+        WriteGrid(monitor);
+    ResetProgress();
+    SelectGridRow(0, false);
+    sgdCardData->scrollToTop();
+}
 
-    const CardTable &cards = m_model->Cards();
+void TfrmCardData::WriteGrid(WindowMonitor &monitor)
+{
     BeginProgress(Text(kCardDataCaption), Text(kWritingText), 1, m_model->CardCount() + 1 + kProgressHeadroom);
     m_progress->StartProgress(true);
     std::optional<QStringEncoder> encoder = ShowTextEncoder(LanguageIndex());
     const WriteOptions options{cbx_highspeed->isChecked(), cbx_highspeed->isChecked() && cbx_showtext->isChecked(),
                                encoder ? &*encoder : nullptr};
     // An empty grid holds only its placeholder row: nothing to send.
-    const WriteOutcome outcome = m_model->Flag() == CardGridModel::kHoldsCards ? WriteCards(cards, options, monitor)
+    const WriteOutcome outcome = m_model->Flag() == CardGridModel::kHoldsCards ? WriteCards(m_model->Cards(), options, monitor)
                                                                               : WriteOutcome{};
     SetStatusText(1, QString::number(outcome.elapsedMs));
     ResetProgress();
     if (outcome.failed)
         ShowSystemMessage(QStringLiteral("Error Code:") + QString::number(outcome.lastResult) + QStringLiteral(" Error!"));
-    SelectGridRow(0, false);
-    sgdCardData->scrollToTop();
 }
 
 void TfrmCardData::btnClearAllClick()
