@@ -156,6 +156,8 @@ private slots:
         QCOMPARE(CardFileLineWriteRecord("12345,1,01,0,XXXX,0,"), std::optional<QByteArray>("123450000000000000001010XXXX0"));
         QCOMPARE(CardFileLineWriteRecord("12,1,123,12,5,1"), std::optional<QByteArray>("00120000000000000001232" "5XXX1"));
         QCOMPARE(CardFileLineWriteRecord("12,1,01,0,XXXX"), std::nullopt);
+        QCOMPARE(CardFileLineWriteRecord("9999999,1,01,0,XXXX,0"), std::optional<QByteArray>("99999990000000000000001010XXXX0"));
+        QCOMPARE(CardFileLineWriteRecord("10000000,1,01,0,XXXX,0"), std::nullopt);
     }
 
     void textRecords_data()

@@ -414,36 +414,45 @@ void TestCardWindow::writeEmptyGridSendsNothing()
 
 void TestCardWindow::writeFailureReportsErrorCode_data()
 {
-    QTest::addColumn<QByteArray>("failing");
-    QTest::addColumn<bool>("silent"); // else refused
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("failing"); // command the controller fails, if any
+    QTest::addColumn<bool>("silent");        // else refused
     QTest::addColumn<bool>("highSpeed");
     QTest::addColumn<QByteArrayList>("commands");
     QTest::addColumn<QString>("message");
 
+    const QByteArray twoCards = "1,AAAA\r\n2,BBBB\r\n";
     // Five attempts for card 1; card 2 is never sent.
-    QTest::newRow("silent controller") << QByteArray("HA") << true << false << QByteArrayList(5, "HA")
+    QTest::newRow("silent controller") << twoCards << QByteArray("HA") << true << false << QByteArrayList(5, "HA")
                                        << "Error Code:2 Error!";
     // A refused HQ sends the HP of the same batch again.
     QByteArrayList pairs;
     for (int i = 0; i < 5; ++i)
         pairs << "HP" << "HQ";
-    QTest::newRow("show texts refused") << QByteArray("HQ") << false << true << pairs << "Error Code:23 Error!";
+    QTest::newRow("show texts refused") << twoCards << QByteArray("HQ") << false << true << pairs << "Error Code:23 Error!";
+    // A number the command cannot carry is refused before it is sent.
+    const QByteArray wideNumber = "1,AAAA\r\n12345678,BBBB\r\n3,CCCC\r\n";
+    QTest::newRow("eight-digit card number") << wideNumber << QByteArray() << false << false << QByteArrayList{"HA"}
+                                             << "Error Code:0 Error!";
+    QTest::newRow("eight-digit card number in a batch") << wideNumber << QByteArray() << false << true << QByteArrayList{}
+                                                        << "Error Code:0 Error!";
 }
 
 void TestCardWindow::writeFailureReportsErrorCode()
 {
+    QFETCH(QByteArray, file);
     QFETCH(QByteArray, failing);
     QFETCH(bool, silent);
     QFETCH(bool, highSpeed);
     QFETCH(QByteArrayList, commands);
     QFETCH(QString, message);
     sim::FaultOptions faults;
-    if (silent)
+    if (!failing.isEmpty() && silent)
         faults.silentCommands = {failing};
-    else
+    else if (!failing.isEmpty())
         faults.refusals.insert(failing, 'C');
     f.server->SetFaults(faults);
-    f.LoadGrid("1,AAAA\r\n2,BBBB\r\n");
+    f.LoadGrid(file);
     if (highSpeed) {
         f.window->cbx_highspeed->click();
         f.window->cbx_showtext->click();

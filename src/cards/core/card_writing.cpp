@@ -76,7 +76,10 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
         monitor.Progress(++position, ProgressLine(label, ParseNumber(card.cardNo, 0), kCardNoDigits,
                                                   clock.elapsed() / 1000, kSecondsDigits));
         TransactionResult result = kGoodReply;
-        if (options.highSpeed) {
+        if (!CardNumberFitsWire(card)) {
+            // Refused here, never sent; a batch collected so far goes with it.
+            result = kNothingExchanged;
+        } else if (options.highSpeed) {
             AppendToBatch(batch, card, options.showText, options.textEncoder);
             if (batch.count < kBatchSize && i != lastSendable)
                 continue;

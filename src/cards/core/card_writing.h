@@ -38,7 +38,9 @@ struct WriteOutcome
 };
 
 // Sends every row of `cards` in order; rows whose cells are all empty are
-// not sent. Progress positions count on from `firstPosition`; Cancel is
+// not sent. A card whose number does not fit seven digits fails at once
+// (result 0, nothing exchanged) and stops the write like a card the
+// controller never took. Progress positions count on from `firstPosition`; Cancel is
 // noticed between cards and after failed attempts. The link must be open.
 WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, TransferMonitor &monitor,
                         int firstPosition = 1);

@@ -7,7 +7,6 @@ namespace doralix::cards {
 namespace {
 
 constexpr int kShortCardNoWidth = 4;
-constexpr int kLongCardNoWidth = 7;
 constexpr int kLargestShortCardNo = 9999;
 
 std::optional<QList<CardRecord>> DecodeRecords(const RecordLayout &layout, QByteArrayView data)
@@ -37,6 +36,11 @@ QByteArray CardNumberText(int cardNo, CardNumberForm form)
 QString CardNumberDisplay(int cardNo)
 {
     return QString::number(cardNo).rightJustified(kShortCardNoWidth, u'0');
+}
+
+bool CardNumberFitsWire(const CardRecord &card)
+{
+    return ParseNumber(card.cardNo, 0) <= kLargestWireCardNo;
 }
 
 QByteArray ReadCardRequest(const QByteArray &deviceId, int cardNo)

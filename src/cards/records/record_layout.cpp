@@ -15,7 +15,6 @@ constexpr std::array<FieldDef, 5> kBodyFields{{
 }};
 constexpr int kBodyLength = 24;
 
-constexpr int kLongCardNoWidth = 7;
 
 // A seven-digit card number followed by `body`, shifted behind it.
 template <std::size_t N>
