@@ -5,8 +5,11 @@
 //    event-driven reply wait beside the 5 ms poll;
 //  - reading with doralix-sim emulating a 19 200 baud line, beside the wire
 //    time of the bytes exchanged;
-//  - writing 9999 cards in high-speed batches beside writing them one by one.
-// Prints figures only; it judges nothing.
+//  - writing 9999 cards in high-speed batches beside writing them one by one,
+//    over bare loopback and with doralix-sim answering after 1 ms as a
+//    controller on a network does.
+// Prints figures only; it judges nothing. The loopback runs are short and
+// other programs share the machine: each is repeated and the best run shown.
 //
 //   bench_cards            all figures
 //   bench_cards --quick    smaller baseline runs
@@ -32,6 +35,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -43,6 +47,20 @@ namespace {
 constexpr int kFileCards = 100000;
 constexpr int kDeviceCards = 9999;
 constexpr int kSlowBaud = 19200;
+// A controller on a network takes about this long to answer.
+constexpr int kAnswerMs = 1;
+constexpr int kLoopbackRepeats = 3;
+constexpr int kHighSpeedRepeats = 5;
+
+// The shortest of `repeats` runs of `run` (seconds).
+template <typename Run>
+double Best(int repeats, Run run)
+{
+    double best = run();
+    for (int i = 1; i < repeats; ++i)
+        best = std::min(best, run());
+    return best;
+}
 
 // Resident and peak resident memory of this process in kB, where the system tells.
 struct Memory
@@ -183,22 +201,40 @@ struct ReadFigures
     double seconds = 0;
     int cards = 0;
     qint64 wireBytes = 0;
+    int exchanges = 0;
+    double medianCycleMs = 0; // from one exchange's end to the next one's
 };
+
+double Median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 ReadFigures ReadThroughWindow(TfrmCardData &window, int first, int last, WaitStrategy wait)
 {
     Link().SetWaitStrategy(wait);
     ReadFigures figures;
+    QElapsedTimer timer;
+    QList<double> cycles;
+    qint64 lastEndNs = -1;
     const auto counter = QObject::connect(&Link(), &DeviceLink::Exchanged, &window,
                                           [&](const QByteArray &request, const QByteArray &reply, int, qint64) {
                                               figures.wireBytes += EncodeRequest(request).size() + reply.size();
+                                              ++figures.exchanges;
+                                              const qint64 now = timer.nsecsElapsed();
+                                              if (lastEndNs >= 0)
+                                                  cycles << double(now - lastEndNs) / 1e6;
+                                              lastEndNs = now;
                                           });
     window.edtStartCardNo->setText(QString::number(first));
     window.edtEndCardNo->setText(QString::number(last));
-    QElapsedTimer timer;
     timer.start();
     window.btnBackupClick();
     figures.seconds = double(timer.nsecsElapsed()) / 1e9;
+    figures.medianCycleMs = Median(cycles);
     figures.cards = window.Grid().CardCount();
     QObject::disconnect(counter);
     Link().SetWaitStrategy(WaitStrategy::EventDriven);
@@ -223,12 +259,25 @@ double WriteThroughWindow(TfrmCardData &window, bool highSpeed, WaitStrategy wai
     return seconds;
 }
 
+// The headless platform warns on every raise() of the progress window;
+// those lines would bury the figures.
+QtMessageHandler g_defaultHandler = nullptr;
+
+void QuietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QStringLiteral("This plugin does not support")))
+        return;
+    if (g_defaultHandler)
+        g_defaultHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_defaultHandler = qInstallMessageHandler(QuietPlatform);
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 3 && (args[1] == u"load-grid" || args[1] == u"load-items"))
@@ -255,17 +304,25 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "doralix-sim could not be started or reached\n");
         return 1;
     }
-    std::printf("\nReading cards from doralix-sim over TCP loopback (%d cards stored)\n", kDeviceCards);
+    std::printf("\nReading cards from doralix-sim over TCP loopback (%d cards stored; best of %d)\n", kDeviceCards,
+                kLoopbackRepeats);
     std::printf("%-34s %13s %9s %12s %8s\n", "reply wait", "range", "seconds", "numbers/s", "cards");
-    PrintRead("event-driven", 1, kDeviceCards, ReadThroughWindow(window, 1, kDeviceCards, WaitStrategy::EventDriven));
+    ReadFigures fastRead = ReadThroughWindow(window, 1, kDeviceCards, WaitStrategy::EventDriven);
+    for (int i = 1; i < kLoopbackRepeats; ++i) {
+        const ReadFigures again = ReadThroughWindow(window, 1, kDeviceCards, WaitStrategy::EventDriven);
+        if (again.seconds < fastRead.seconds)
+            fastRead = again;
+    }
+    PrintRead("event-driven", 1, kDeviceCards, fastRead);
     PrintRead("baseline: 5 ms poll", 1, pollCards, ReadThroughWindow(window, 1, pollCards, WaitStrategy::Poll5ms));
 
-    std::printf("\nWriting %d cards to doralix-sim over TCP loopback\n", kDeviceCards);
+    std::printf("\nWriting %d cards to doralix-sim over TCP loopback (best of %d high-speed, %d normal runs)\n",
+                kDeviceCards, kHighSpeedRepeats, kLoopbackRepeats);
     dialogs.pathAnswers << deviceFile;
     window.btnReadFileClick();
     std::printf("%-34s %9s %12s %10s\n", "mode", "seconds", "cards/s", "exchanges");
-    const double highSpeed = WriteThroughWindow(window, true, WaitStrategy::EventDriven);
-    const double normal = WriteThroughWindow(window, false, WaitStrategy::EventDriven);
+    const double highSpeed = Best(kHighSpeedRepeats, [&] { return WriteThroughWindow(window, true, WaitStrategy::EventDriven); });
+    const double normal = Best(kLoopbackRepeats, [&] { return WriteThroughWindow(window, false, WaitStrategy::EventDriven); });
     const int batches = (kDeviceCards + 19) / 20;
     std::printf("%-34s %9.2f %12.0f %10d\n", "high speed (HP, 20 per exchange)", highSpeed, kDeviceCards / highSpeed, batches);
     std::printf("%-34s %9.2f %12.0f %10d\n", "baseline: normal (HA, one each)", normal, kDeviceCards / normal, kDeviceCards);
@@ -274,19 +331,38 @@ int main(int argc, char *argv[])
     std::printf("%-34s %9.2f %12.0f %10d\n", "high speed, 5 ms poll", highSpeedPoll, kDeviceCards / highSpeedPoll, batches);
 
     Link().CloseLink();
+    SimProcess answeringSim;
+    if (!answeringSim.Start({"--latency", QString::number(kAnswerMs)}) || !Connect(answeringSim.port)) {
+        std::fprintf(stderr, "doralix-sim --latency could not be started or reached\n");
+        return 1;
+    }
+    std::printf("\nWriting %d cards to doralix-sim answering after %d ms (--latency %d)\n", kDeviceCards, kAnswerMs, kAnswerMs);
+    std::printf("%-34s %9s %12s %10s\n", "mode", "seconds", "cards/s", "exchanges");
+    const double highSpeedAnswer = WriteThroughWindow(window, true, WaitStrategy::EventDriven);
+    const double normalAnswer = WriteThroughWindow(window, false, WaitStrategy::EventDriven);
+    std::printf("%-34s %9.2f %12.0f %10d\n", "high speed (HP, 20 per exchange)", highSpeedAnswer, kDeviceCards / highSpeedAnswer, batches);
+    std::printf("%-34s %9.2f %12.0f %10d\n", "baseline: normal (HA, one each)", normalAnswer, kDeviceCards / normalAnswer, kDeviceCards);
+    std::printf("%-34s %9.1fx\n", "high speed / normal", normalAnswer / highSpeedAnswer);
+
+    Link().CloseLink();
     SimProcess slowSim;
     if (!slowSim.Start({"--cards", QString::number(kDeviceCards), "--baud", QString::number(kSlowBaud)}) || !Connect(slowSim.port)) {
         std::fprintf(stderr, "doralix-sim --baud could not be started or reached\n");
         return 1;
     }
     std::printf("\nReading with doralix-sim emulating a %d baud line (%d bits per byte)\n", kSlowBaud, sim::FaultOptions::kBitsPerByte);
-    std::printf("%-34s %13s %9s %12s %12s %9s\n", "reply wait", "range", "seconds", "wire limit s", "numbers/s", "over");
+    std::printf("(\"over\": beyond the wire time; the whole run, then the median card, which leaves out the\n"
+                " machine's scheduling hiccups that a long run always catches)\n");
+    std::printf("%-34s %13s %9s %12s %8s %14s %14s %8s\n", "reply wait", "range", "seconds", "wire limit s", "over",
+                "median card ms", "wire ms/card", "over");
     for (const auto &[name, wait, count] : {std::tuple{"event-driven", WaitStrategy::EventDriven, slowCards},
                                             std::tuple{"baseline: 5 ms poll", WaitStrategy::Poll5ms, slowCards}}) {
         const ReadFigures f = ReadThroughWindow(window, 1, count, wait);
         const double limit = double(f.wireBytes) * sim::FaultOptions::kBitsPerByte / kSlowBaud;
-        std::printf("%-34s %6d..%-6d %9.2f %12.2f %12.1f %8.1f%%\n", name, 1, count, f.seconds, limit, count / f.seconds,
-                    (f.seconds / limit - 1.0) * 100.0);
+        const double cardLimitMs = f.exchanges > 0 ? limit * 1000.0 / f.exchanges : 0;
+        std::printf("%-34s %6d..%-6d %9.2f %12.2f %7.1f%% %14.2f %14.2f %7.1f%%\n", name, 1, count, f.seconds, limit,
+                    (f.seconds / limit - 1.0) * 100.0, f.medianCycleMs, cardLimitMs,
+                    (f.medianCycleMs / cardLimitMs - 1.0) * 100.0);
     }
     Link().CloseLink();
     SetDialogService(nullptr);

@@ -2,12 +2,15 @@
 // in this process, over TCP and UDP, with the card window's file format.
 
 #include "cards/records/card_record.h"
+#include "platform/settings_store.h"
+#include "shell/settings/setting_names.h"
 #include "sim/cards/card_store.h"
 #include "sim/sim_server.h"
 #include "sim/virtual_controller.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -140,6 +143,21 @@ private slots:
         QCOMPARE(m_controller->Cards()->Count(), options.contains("--delete-all") ? 3 : 4);
         if (options.contains("--show-text"))
             QCOMPARE(m_controller->Cards()->ShowText(1), QByteArray("Front door      "));
+    }
+
+    void showTextsInTheStoredLanguagesCodePage()
+    {
+        QStringEncoder big5("Big5");
+        if (!big5.isValid())
+            QSKIP("no Big5 converter in this Qt");
+        // The program last ran in Traditional Chinese: show texts go out in Big5.
+        OpenSettingsStore()->setValue(setting::kLanguageIndex, 1);
+        const QString text = QString::fromUtf8("門禁 A");
+        WriteFile("chinese.txt", "1,AAAA,01,0,1234,0,\"" + QStringEncoder(QStringConverter::System).encode(text) + "\"\r\n");
+        const CliRun run = Cli("tcp", {"cards", "write", Path("chinese.txt"), "--high-speed", "--show-text"});
+        OpenSettingsStore()->remove(setting::kLanguageIndex);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(m_controller->Cards()->ShowText(1), QByteArray(big5.encode(text)).leftJustified(16, ' '));
     }
 
     void writeRefusedReportsErrorCode()

@@ -78,6 +78,7 @@ private slots:
                                                           << Card("10000", "1234567890ABCDEF", "99", "0", "XXXX", "0");
         QTest::newRow("all-zero slot") << 5 << QByteArray(24, '0') << false << CardRecord{};
         QTest::newRow("all-zero ID with data") << 5 << QByteArray("000000000000000001012340") << false << CardRecord{};
+        QTest::newRow("all-zero ID behind a blank") << 5 << QByteArray(" 00000000000000000101234") << false << CardRecord{};
         QTest::newRow("23 characters") << 5 << QByteArray("00000000ABCD12340210000") << false << CardRecord{};
         QTest::newRow("25 characters") << 5 << QByteArray("00000000ABCD1234021000000") << false << CardRecord{};
         QTest::newRow("echo only") << 5 << QByteArray() << false << CardRecord{};
@@ -155,6 +156,8 @@ private slots:
         QCOMPARE(CardFileLineWriteRecord("12345,1,01,0,XXXX,0,"), std::optional<QByteArray>("123450000000000000001010XXXX0"));
         QCOMPARE(CardFileLineWriteRecord("12,1,123,12,5,1"), std::optional<QByteArray>("00120000000000000001232" "5XXX1"));
         QCOMPARE(CardFileLineWriteRecord("12,1,01,0,XXXX"), std::nullopt);
+        QCOMPARE(CardFileLineWriteRecord("9999999,1,01,0,XXXX,0"), std::optional<QByteArray>("99999990000000000000001010XXXX0"));
+        QCOMPARE(CardFileLineWriteRecord("10000000,1,01,0,XXXX,0"), std::nullopt);
     }
 
     void textRecords_data()

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -34,6 +35,7 @@ private slots:
     void init() { f.Reset(); }
 
     void controlsAreNamedAndCaptioned();
+    void deviceButtonsFollowIdentification();
     void captionsFollowTheLanguage();
     void emptyGridShowsPlaceholderRow();
     void rangeEditsNormaliseAndStore_data();
@@ -45,12 +47,16 @@ private slots:
     void readRange_data();
     void readRange();
     void readCancelledAfterCard37();
+    void progressLines_data();
+    void progressLines();
 
     void writeNormalRecords();
     void writeHighSpeedBatches_data();
     void writeHighSpeedBatches();
     void writeEmptyGridSendsNothing();
+    void writeFailureReportsErrorCode_data();
     void writeFailureReportsErrorCode();
+    void writeCancelledBetweenCards();
     void deleteAllBeforeWriting_data();
     void deleteAllBeforeWriting();
 };
@@ -80,6 +86,24 @@ void TestCardWindow::controlsAreNamedAndCaptioned()
     QVERIFY(!f.window->pnlCardID->isVisible());
     QCOMPARE(f.window->sgdCardData->columnWidth(1), 107);
     QCOMPARE(f.window->Grid().headerData(4, Qt::Horizontal).toString(), QStringLiteral("Card PIN."));
+}
+
+void TestCardWindow::deviceButtonsFollowIdentification()
+{
+    Link().SetDeviceIdentified(false);
+    f.window->hide();
+    f.window->show();
+    const bool readEnabled = f.window->btnBackup->isEnabled();
+    const bool writeEnabled = f.window->btnRestore->isEnabled();
+    Link().SetDeviceIdentified(true);
+    QVERIFY(!readEnabled);
+    QVERIFY(!writeEnabled);
+    QVERIFY(f.window->btnReadFile->isEnabled());
+    QVERIFY(f.window->btnClearAll->isEnabled());
+    f.window->hide();
+    f.window->show();
+    QVERIFY(f.window->btnBackup->isEnabled());
+    QVERIFY(f.window->btnRestore->isEnabled());
 }
 
 void TestCardWindow::captionsFollowTheLanguage()
@@ -191,32 +215,38 @@ void TestCardWindow::firstFreeCardNo()
 void TestCardWindow::readRange_data()
 {
     QTest::addColumn<int>("first");
-    QTest::addColumn<int>("last");
+    QTest::addColumn<QString>("last");
     QTest::addColumn<QList<QByteArray>>("requests");
     QTest::addColumn<QStringList>("cardNumbers");
+    QTest::addColumn<QString>("storedLast");
 
-    QTest::newRow("card 12") << 12 << 12 << QList<QByteArray>{"0001HB0012"} << QStringList{"0012"};
-    QTest::newRow("card 10000") << 10000 << 10000 << QList<QByteArray>{"0001HB0010000"} << QStringList{"10000"};
-    QTest::newRow("empty slot") << 13 << 13 << QList<QByteArray>{"0001HB0013"} << QStringList{};
-    QTest::newRow("range 5..3") << 5 << 3 << QList<QByteArray>{} << QStringList{};
-    QTest::newRow("9999 and 10000") << 9999 << 10001
+    QTest::newRow("card 12") << 12 << "12" << QList<QByteArray>{"0001HB0012"} << QStringList{"0012"} << "12";
+    QTest::newRow("card 10000") << 10000 << "10000" << QList<QByteArray>{"0001HB0010000"} << QStringList{"10000"} << "10000";
+    QTest::newRow("empty slot") << 13 << "13" << QList<QByteArray>{"0001HB0013"} << QStringList{} << "13";
+    QTest::newRow("range 5..3") << 5 << "3" << QList<QByteArray>{} << QStringList{} << "3";
+    QTest::newRow("9999 and 10000") << 9999 << "10001"
                                     << QList<QByteArray>{"0001HB9999", "0001HB0010000", "0001HB0010001"}
-                                    << QStringList{"10000"};
+                                    << QStringList{"10000"} << "10001";
+    // Reading stops at 9999, not at the 10500 a key release would put there.
+    QTest::newRow("empty end reads to 9999") << 9998 << "" << QList<QByteArray>{"0001HB9998", "0001HB9999"}
+                                             << QStringList{} << "9999";
 }
 
 void TestCardWindow::readRange()
 {
     QFETCH(int, first);
-    QFETCH(int, last);
+    QFETCH(QString, last);
     QFETCH(QList<QByteArray>, requests);
     QFETCH(QStringList, cardNumbers);
+    QFETCH(QString, storedLast);
     f.StoreCard(12, kIdA, "07", "12XX");
     f.StoreCard(10000, kIdB);
     f.window->edtStartCardNo->setText(QString::number(first));
-    f.window->edtEndCardNo->setText(QString::number(last));
+    f.window->edtEndCardNo->setText(last);
     f.window->btnBackup->click();
 
     QCOMPARE(f.Requests("HB"), requests);
+    QCOMPARE(f.window->edtEndCardNo->text(), storedLast);
     QCOMPARE(f.window->Grid().CardCount(), cardNumbers.size());
     for (int row = 0; row < cardNumbers.size(); ++row) {
         QCOMPARE(f.GridRow(row)[0], cardNumbers[row]);
@@ -225,7 +255,7 @@ void TestCardWindow::readRange()
     if (cardNumbers == QStringList{"0012"})
         QCOMPARE(f.GridRow(0), (QStringList{"0012", kIdA, "07", "0", "12XX", "0", ""}));
     QCOMPARE(f.window->StatusText(1), QStringLiteral(" Record Count : %1").arg(cardNumbers.size()));
-    QCOMPARE(ReadSetting(setting::kCardNoMax), QString::number(last));
+    QCOMPARE(ReadSetting(setting::kCardNoMax), storedLast);
     QCOMPARE(SharedProgress().ProgressMax, 0);
     QVERIFY(!f.window->ProgressWindow().isVisible());
     QVERIFY(f.window->btnBackup->isEnabled());
@@ -255,10 +285,58 @@ void TestCardWindow::readCancelledAfterCard37()
     QVERIFY(!SharedProgress().CancelRequested);
 }
 
+void TestCardWindow::progressLines_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QByteArray>("trigger"); // the request during which the progress is looked at
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("maximum");
+
+    QTest::newRow("read") << "read" << QByteArray("HB0012") << R"(^Reading \.\.\. 0012 / \d{4}$)" << 12 << 17;
+    // Three cards: rows 1 to 3 of a grid with a header row.
+    QTest::newRow("write") << "write" << QByteArray("HA0012345") << R"(^Writing \.\.\. 0012345 / \d{8}$)" << 4 << 9;
+    QTest::newRow("write a file") << "file" << QByteArray("HA12345") << R"(^Writing \.\.\. 0012345 / \d{8}$)" << 4 << 8;
+}
+
+void TestCardWindow::progressLines()
+{
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, trigger);
+    QFETCH(QString, line);
+    QFETCH(int, position);
+    QFETCH(int, maximum);
+    const QByteArray cards = "1,AAAA\r\n2,BBBB\r\n12345,CCCC,01,0,XXXX,0\r\n";
+    ProgressState seen;
+    connect(f.controller.get(), &sim::VirtualController::RequestHandled, this, [&](const QByteArray &request) {
+        if (request.mid(4).startsWith(trigger))
+            seen = SharedProgress();
+    });
+    if (operation == u"read") {
+        f.window->edtStartCardNo->setText("10");
+        f.window->edtEndCardNo->setText("12");
+        f.window->btnBackup->click();
+    } else if (operation == u"write") {
+        f.LoadGrid(cards);
+        f.window->btnRestore->click();
+    } else {
+        f.WriteFile("progress.txt", cards);
+        f.window->CardFileName = f.Path("progress.txt");
+        f.window->WriteCardFileToDevice();
+    }
+    disconnect(f.controller.get(), &sim::VirtualController::RequestHandled, this, nullptr);
+
+    QVERIFY2(QRegularExpression(line).match(seen.ProgressText).hasMatch(), qPrintable(seen.ProgressText));
+    QCOMPARE(seen.ProgressPosition, position);
+    QCOMPARE(seen.ProgressMax, maximum);
+    QCOMPARE(seen.ProgressCaption, QStringLiteral("Card data"));
+}
+
 void TestCardWindow::writeNormalRecords()
 {
     f.LoadGrid("12,ABCD,123,12,12,1,text\r\n"
                "13,00000000000000FF,02,1,,0\r\n"
+               "JUNK\r\n" // an empty grid row: nothing is sent for it
                "12345,1234,5,3,98765,1\r\n");
     f.window->btnRestore->click();
     QCOMPARE(f.Requests("HA"), (QList<QByteArray>{
@@ -334,31 +412,97 @@ void TestCardWindow::writeEmptyGridSendsNothing()
     QVERIFY(f.dialogs.messages.isEmpty());
 }
 
+void TestCardWindow::writeFailureReportsErrorCode_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("failing"); // command the controller fails, if any
+    QTest::addColumn<bool>("silent");        // else refused
+    QTest::addColumn<bool>("highSpeed");
+    QTest::addColumn<QByteArrayList>("commands");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray twoCards = "1,AAAA\r\n2,BBBB\r\n";
+    // Five attempts for card 1; card 2 is never sent.
+    QTest::newRow("silent controller") << twoCards << QByteArray("HA") << true << false << QByteArrayList(5, "HA")
+                                       << "Error Code:2 Error!";
+    // A refused HQ sends the HP of the same batch again.
+    QByteArrayList pairs;
+    for (int i = 0; i < 5; ++i)
+        pairs << "HP" << "HQ";
+    QTest::newRow("show texts refused") << twoCards << QByteArray("HQ") << false << true << pairs << "Error Code:23 Error!";
+    // A number the command cannot carry is refused before it is sent.
+    const QByteArray wideNumber = "1,AAAA\r\n12345678,BBBB\r\n3,CCCC\r\n";
+    QTest::newRow("eight-digit card number") << wideNumber << QByteArray() << false << false << QByteArrayList{"HA"}
+                                             << "Error Code:0 Error!";
+    QTest::newRow("eight-digit card number in a batch") << wideNumber << QByteArray() << false << true << QByteArrayList{}
+                                                        << "Error Code:0 Error!";
+}
+
 void TestCardWindow::writeFailureReportsErrorCode()
 {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, failing);
+    QFETCH(bool, silent);
+    QFETCH(bool, highSpeed);
+    QFETCH(QByteArrayList, commands);
+    QFETCH(QString, message);
     sim::FaultOptions faults;
-    faults.silentCommands = {"HA"};
+    if (!failing.isEmpty() && silent)
+        faults.silentCommands = {failing};
+    else if (!failing.isEmpty())
+        faults.refusals.insert(failing, 'C');
     f.server->SetFaults(faults);
-    f.LoadGrid("1,AAAA\r\n2,BBBB\r\n");
+    f.LoadGrid(file);
+    if (highSpeed) {
+        f.window->cbx_highspeed->click();
+        f.window->cbx_showtext->click();
+    }
     f.window->btnRestore->click();
 
-    QCOMPARE(f.Requests("HA").size(), 5); // five attempts for card 1, card 2 never sent
-    QCOMPARE(f.MessageTexts(), QStringList{"Error Code:2 Error!"});
+    QByteArrayList sent;
+    for (const QByteArray &request : f.Requests())
+        sent << request.mid(4, 2);
+    QCOMPARE(sent, commands);
+    QCOMPARE(f.MessageTexts(), QStringList{message});
     QCOMPARE(f.dialogs.messages.first().caption, QStringLiteral("System Message"));
     QVERIFY(f.window->btnRestore->isEnabled());
+}
+
+void TestCardWindow::writeCancelledBetweenCards()
+{
+    connect(f.controller.get(), &sim::VirtualController::RequestHandled, this, [&](const QByteArray &request) {
+        if (request.startsWith("0001HA0002"))
+            f.CancelButton()->click();
+    });
+    f.LoadGrid("1,AAAA\r\n2,BBBB\r\n3,CCCC\r\n");
+    f.window->btnRestore->click();
+    disconnect(f.controller.get(), &sim::VirtualController::RequestHandled, this, nullptr);
+
+    QCOMPARE(f.Requests("HA").size(), 2);
+    QVERIFY(f.dialogs.messages.isEmpty()); // a cancel between cards is no failure
+    QVERIFY(!SharedProgress().CancelRequested);
+    QVERIFY(!f.window->ProgressWindow().isVisible());
 }
 
 void TestCardWindow::deleteAllBeforeWriting_data()
 {
     QTest::addColumn<bool>("cancelWait");
-    QTest::newRow("wait runs out") << false;
-    QTest::newRow("wait cancelled") << true;
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("wait runs out") << false << false;
+    QTest::newRow("wait cancelled") << true << false;
+    QTest::newRow("delete refused, cards written") << false << true;
 }
 
 void TestCardWindow::deleteAllBeforeWriting()
 {
     QFETCH(bool, cancelWait);
+    QFETCH(bool, refused);
     f.StoreCard(99, kIdA);
+    if (refused) {
+        sim::FaultOptions faults;
+        faults.refusals.insert("HK", 'C');
+        f.server->SetFaults(faults);
+    }
     f.LoadGrid("1,AAAA\r\n");
     int positionSeen = 0;
     connect(f.controller.get(), &sim::VirtualController::RequestHandled, this, [&](const QByteArray &request) {
@@ -372,8 +516,8 @@ void TestCardWindow::deleteAllBeforeWriting()
     f.window->btnRestore->click();
     disconnect(f.controller.get(), &sim::VirtualController::RequestHandled, this, nullptr);
 
-    QCOMPARE(f.Requests("HK").size(), 1);
-    QVERIFY(!f.controller->Cards()->Get(99));
+    QCOMPARE(f.Requests("HK").size(), refused ? 5 : 1);
+    QCOMPARE(f.controller->Cards()->Get(99).has_value(), refused);
     if (cancelWait) {
         QVERIFY(positionSeen < kDeleteAllSteps);
         QVERIFY(f.Requests("HA").isEmpty());

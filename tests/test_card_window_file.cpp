@@ -8,6 +8,7 @@
 #include "shell/settings/setting_names.h"
 #include "shell/settings/settings_access.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 
@@ -31,6 +32,7 @@ private slots:
     void saveWithEmptyGridDoesNothing();
     void failedSaveKeepsTheOldFile();
     void missingFileLeavesTheGrid();
+    void fileDialogsStartAtTheRememberedFile();
     void writeCardFileToDevice();
 };
 
@@ -151,6 +153,29 @@ void TestCardWindowFile::missingFileLeavesTheGrid()
     f.window->btnReadFile->click();
     QCOMPARE(f.window->Grid().CardCount(), 2);
     QCOMPARE(f.window->StatusText(1), QStringLiteral(" Record Count : 2"));
+}
+
+void TestCardWindowFile::fileDialogsStartAtTheRememberedFile()
+{
+    // Nothing remembered: card.txt in the program folder.
+    WriteSetting(setting::kCardReadFileName, QString());
+    f.window->btnReadFile->click(); // the dialog is cancelled
+    QCOMPARE(f.dialogs.fileRequests.last().kind, FileRequest::Kind::OpenFile);
+    QCOMPARE(QDir::fromNativeSeparators(f.dialogs.fileRequests.last().startPath),
+             QCoreApplication::applicationDirPath() + "/card.txt");
+    QCOMPARE(f.dialogs.fileRequests.last().filter, QStringLiteral("txt files(*.txt)"));
+
+    // Each dialog starts at the file its operation last used.
+    WriteSetting(setting::kCardReadFileName, f.Path("earlier/in.txt"));
+    WriteSetting(setting::kCardSaveFileName, f.Path("earlier/out.txt"));
+    f.LoadGrid("1,AAAA\r\n");
+    QCOMPARE(f.dialogs.fileRequests.last().startPath, f.Path("earlier/in.txt"));
+    f.window->btnSaveFile->click(); // cancelled: nothing written, nothing remembered
+    QCOMPARE(f.dialogs.fileRequests.last().kind, FileRequest::Kind::SaveFile);
+    QCOMPARE(f.dialogs.fileRequests.last().startPath, f.Path("earlier/out.txt"));
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QCOMPARE(ReadSetting(setting::kCardSaveFileName), f.Path("earlier/out.txt"));
+    QCOMPARE(f.window->Grid().CardCount(), 1);
 }
 
 void TestCardWindowFile::writeCardFileToDevice()

@@ -9,6 +9,8 @@
 #include "cards/core/card_reading.h"
 #include "cards/core/card_writing.h"
 #include "cards/core/transfer_monitor.h"
+#include "platform/settings_store.h"
+#include "shell/settings/setting_names.h"
 
 #include <QFileInfo>
 
@@ -19,6 +21,8 @@ namespace {
 using namespace doralix::cards;
 
 constexpr int kDefaultFirst = 1;
+// Where the help text's descriptions start.
+constexpr int kDescriptionIndent = 36;
 constexpr int kDefaultLast = 9999;
 
 // Progress goes nowhere; events keep running for the link.
@@ -112,6 +116,13 @@ bool DeleteAll(Context &ctx)
     return true;
 }
 
+// Show texts go out in the code page of the language the program last ran
+// in, as the card window sends them.
+std::optional<QStringEncoder> StoredShowTextEncoder()
+{
+    return ShowTextEncoder(OpenSettingsStore()->value(setting::kLanguageIndex).toInt());
+}
+
 int WriteCardsFromFile(const CardsOptions &o, Context &ctx)
 {
     if (o.inFile.isEmpty()) {
@@ -129,7 +140,9 @@ int WriteCardsFromFile(const CardsOptions &o, Context &ctx)
     if (o.deleteAll && !DeleteAll(ctx))
         return kExitFailed;
     QuietMonitor monitor;
-    const WriteOutcome outcome = WriteCards(table, WriteOptions{o.highSpeed, o.highSpeed && o.showText, nullptr}, monitor);
+    std::optional<QStringEncoder> encoder = StoredShowTextEncoder();
+    const WriteOptions options{o.highSpeed, o.highSpeed && o.showText, encoder ? &*encoder : nullptr};
+    const WriteOutcome outcome = WriteCards(table, options, monitor);
     ctx.out << "cards written: " << outcome.cardsSent << " in " << outcome.elapsedMs << " ms\n";
     if (outcome.failed) {
         ctx.err << "Error Code:" << outcome.lastResult << " Error!\n";
@@ -147,8 +160,12 @@ Verb CardsVerb()
     verb.synopsis = QStringLiteral("cards read [--from N] [--to N] --out FILE\n"
                                    "  cards write FILE [--high-speed] [--show-text] [--delete-all]\n"
                                    "  cards delete-all");
-    verb.description = QStringLiteral("read cards N..M (default 1..9999) into a card file; write a card file to the "
-                                      "controller (one card per exchange, or 20 with --high-speed); delete every card");
+    // The three forms take the synopsis lines; the description goes below them.
+    verb.description = QStringLiteral("\n%1read cards N..M (default 1..9999) into a card file; write a card file to the\n"
+                                      "%1controller (one card per exchange, or 20 with --high-speed; --show-text sends\n"
+                                      "%1the show texts in the code page of the language the program last ran in);\n"
+                                      "%1delete every card")
+                           .arg(QString(kDescriptionIndent, u' '));
     verb.minArgs = 1;
     verb.maxArgs = 8;
     verb.run = [](Context &ctx) {

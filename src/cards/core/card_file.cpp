@@ -109,7 +109,7 @@ FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &mon
     FileSendOutcome outcome;
     QElapsedTimer clock;
     clock.start();
-    const QString label = monitor.Label(ProgressLabel::Writing) + u' ';
+    const QString label = monitor.Label(ProgressLabel::Writing);
     const AttemptRule rule{kCardAttempts, kFileAttemptPauseMs, false};
     const int count = int(lines.size());
     int position = 1;
@@ -120,8 +120,7 @@ FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &mon
         }
         const QStringList fields = SplitCardFileLine(lines[i]);
         const int cardNo = fields.isEmpty() ? 0 : ParseNumber(fields.first(), 0);
-        monitor.Progress(++position, label + ZeroFilled(cardNo, kCardNoDigits) + QStringLiteral(" / ")
-                                         + ZeroFilled(clock.elapsed() / 1000, kSecondsDigits));
+        monitor.Progress(++position, ProgressLine(label, cardNo, kCardNoDigits, clock.elapsed() / 1000, kSecondsDigits));
         if (const auto record = CardFileLineWriteRecord(lines[i])) {
             if (SendCardCommand(cmd::WriteCard, *record, rule, &monitor) == kGoodReply)
                 ++outcome.linesSent;

@@ -19,14 +19,13 @@ ReadOutcome ReadCardRange(int first, int last, const std::function<void(const Ca
 {
     ReadOutcome outcome;
     DeviceLink &link = Link();
-    const QString label = monitor.Label(ProgressLabel::Reading) + u' ';
+    const QString label = monitor.Label(ProgressLabel::Reading);
     const AttemptRule rule{kCardAttempts, kReadAttemptPauseMs, false};
     QElapsedTimer clock;
     clock.start();
     for (int n = first; n <= last; ++n) {
         outcome.lastCardNo = n;
-        monitor.Progress(n, label + ZeroFilled(n, kProgressDigits) + QStringLiteral(" / ")
-                                + ZeroFilled(clock.elapsed() / 1000, kProgressDigits));
+        monitor.Progress(n, ProgressLine(label, n, kProgressDigits, clock.elapsed() / 1000, kProgressDigits));
         const TransactionResult result = SendCardCommand(cmd::ReadCard, CardNumberText(n), rule, &monitor);
         if (result == kGoodReply) {
             if (const auto card = DecodeReadReply(n, link.ReplyData())) {

@@ -54,7 +54,7 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
     WriteOutcome outcome;
     QElapsedTimer clock;
     clock.start();
-    const QString label = monitor.Label(ProgressLabel::Writing) + u' ';
+    const QString label = monitor.Label(ProgressLabel::Writing);
     const AttemptRule rule{kCardAttempts, kWriteAttemptPauseMs, true};
 
     int lastSendable = -1;
@@ -63,7 +63,7 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
             lastSendable = i;
 
     int position = firstPosition;
-    QList<CardRecord> pending;
+    CardBatch batch;
     for (int i = 0; i <= lastSendable; ++i) {
         if (monitor.CancelRequested()) {
             outcome.cancelled = true;
@@ -73,18 +73,20 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
             continue;
         const CardRecord card = cards.Row(i);
         monitor.RowStarted(i);
-        monitor.Progress(++position, label + ZeroFilled(ParseNumber(card.cardNo, 0), kCardNoDigits) + QStringLiteral(" / ")
-                                         + ZeroFilled(clock.elapsed() / 1000, kSecondsDigits));
+        monitor.Progress(++position, ProgressLine(label, ParseNumber(card.cardNo, 0), kCardNoDigits,
+                                                  clock.elapsed() / 1000, kSecondsDigits));
         TransactionResult result = kGoodReply;
-        if (options.highSpeed) {
-            pending.append(card);
-            if (pending.size() < kBatchSize && i != lastSendable)
+        if (!CardNumberFitsWire(card)) {
+            // Refused here, never sent; a batch collected so far goes with it.
+            result = kNothingExchanged;
+        } else if (options.highSpeed) {
+            AppendToBatch(batch, card, options.showText, options.textEncoder);
+            if (batch.count < kBatchSize && i != lastSendable)
                 continue;
-            const QList<CardBatch> batches = BuildBatches(pending, kBatchSize, options.textEncoder);
-            result = SendBatch(batches.first(), options.showText, monitor);
+            result = SendBatch(batch, options.showText, monitor);
             if (result == kGoodReply)
-                outcome.cardsSent += int(pending.size());
-            pending.clear();
+                outcome.cardsSent += batch.count;
+            batch = CardBatch{};
         } else {
             result = SendCardCommand(cmd::WriteCard, EncodeWriteRecord(card), rule, &monitor);
             if (result == kGoodReply)
@@ -99,6 +101,20 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
     }
     outcome.elapsedMs = clock.elapsed();
     return outcome;
+}
+
+std::optional<QStringEncoder> ShowTextEncoder(int languageIndex)
+{
+    constexpr int kTraditionalChinese = 1;
+    constexpr int kSimplifiedChinese = 2;
+    switch (languageIndex) {
+    case kTraditionalChinese:
+        return QStringEncoder("Big5");
+    case kSimplifiedChinese:
+        return QStringEncoder("GB18030");
+    default:
+        return std::nullopt;
+    }
 }
 
 TransactionResult SendDeleteAll()

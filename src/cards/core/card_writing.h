@@ -7,7 +7,8 @@
 #include "cards/core/card_table.h"
 #include "link/transaction_result.h"
 
-class QStringEncoder;
+#include <QStringEncoder>
+#include <optional>
 
 namespace doralix::cards {
 
@@ -37,10 +38,17 @@ struct WriteOutcome
 };
 
 // Sends every row of `cards` in order; rows whose cells are all empty are
-// not sent. Progress positions count on from `firstPosition`; Cancel is
+// not sent. A card whose number does not fit seven digits fails at once
+// (result 0, nothing exchanged) and stops the write like a card the
+// controller never took. Progress positions count on from `firstPosition`; Cancel is
 // noticed between cards and after failed attempts. The link must be open.
 WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, TransferMonitor &monitor,
                         int firstPosition = 1);
+
+// The code page show texts go to the controller in, by interface language
+// (0 English, 1 Traditional Chinese, 2 Simplified Chinese): Big5, GB18030,
+// else none (Latin-1). The card window and doralix-cli choose alike.
+std::optional<QStringEncoder> ShowTextEncoder(int languageIndex);
 
 // HK up to five times without a pause; result 1 when the controller took it.
 TransactionResult SendDeleteAll();

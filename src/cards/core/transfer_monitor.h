@@ -32,5 +32,10 @@ inline constexpr char16_t kFullWidthSpace = u'\u3000';
 
 // `value` in decimal with at least `digits` digits ("0012").
 QString ZeroFilled(qint64 value, int digits);
+// The line of one step of a card operation: `label`, a blank, `number` with
+// at least `numberDigits` digits, " / ", `seconds` with at least
+// `secondsDigits` digits ("Reading ... 0012 / 0003"). Built once per card,
+// so in one piece.
+QString ProgressLine(const QString &label, qint64 number, int numberDigits, qint64 seconds, int secondsDigits);
 
 } // namespace doralix::cards

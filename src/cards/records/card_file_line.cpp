@@ -114,6 +114,8 @@ std::optional<QByteArray> CardFileLineWriteRecord(const QString &line)
     if (fields.size() < kWriteFieldCount)
         return std::nullopt;
     const CardRecord card{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], {}};
+    if (!CardNumberFitsWire(card))
+        return std::nullopt;
     return EncodeWriteRecord(card, CardNumberForm::AtLeastFourDigits);
 }
 

@@ -31,7 +31,8 @@ QString FormatCardFileLine(const CardRecord &card);
 
 // The HA data a card file line is sent with when a file goes straight to the
 // controller: fields 1 to 6, the card number with at least four digits.
-// nullopt for a line with fewer than six fields (not sent).
+// nullopt for a line with fewer than six fields or a card number of more
+// than seven digits (not sent).
 std::optional<QByteArray> CardFileLineWriteRecord(const QString &line);
 
 // The card number field as a number for the presence map: 1 when not a number.

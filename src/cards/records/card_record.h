@@ -30,5 +30,8 @@ inline constexpr char kNoPin[] = "XXXX";
 // Card numbers the controller and the presence map know.
 inline constexpr int kFirstCardNo = 1;
 inline constexpr int kMaxCards = 100000;
+// The widest card number a command carries: seven digits.
+inline constexpr int kLongCardNoWidth = 7;
+inline constexpr int kLargestWireCardNo = 9999999;
 
 } // namespace doralix::cards

@@ -7,7 +7,6 @@ namespace doralix::cards {
 namespace {
 
 constexpr int kShortCardNoWidth = 4;
-constexpr int kLongCardNoWidth = 7;
 constexpr int kLargestShortCardNo = 9999;
 
 std::optional<QList<CardRecord>> DecodeRecords(const RecordLayout &layout, QByteArrayView data)
@@ -39,6 +38,11 @@ QString CardNumberDisplay(int cardNo)
     return QString::number(cardNo).rightJustified(kShortCardNoWidth, u'0');
 }
 
+bool CardNumberFitsWire(const CardRecord &card)
+{
+    return ParseNumber(card.cardNo, 0) <= kLargestWireCardNo;
+}
+
 QByteArray ReadCardRequest(const QByteArray &deviceId, int cardNo)
 {
     return deviceId + "HB" + CardNumberText(cardNo);
@@ -46,7 +50,8 @@ QByteArray ReadCardRequest(const QByteArray &deviceId, int cardNo)
 
 std::optional<CardRecord> DecodeReadReply(int cardNo, const QByteArray &replyData)
 {
-    if (replyData.size() != kReadReplyLength || replyData.startsWith(kEmptyCardId))
+    // The empty-slot test looks past blanks around the reply.
+    if (replyData.size() != kReadReplyLength || replyData.trimmed().startsWith(kEmptyCardId))
         return std::nullopt;
     auto card = DecodeRecord(kCardBodyLayout, replyData, false);
     if (card)
@@ -97,12 +102,22 @@ QList<CardBatch> BuildBatches(const QList<CardRecord> &cards, int batchSize, QSt
     for (const CardRecord &card : cards) {
         if (batches.isEmpty() || batches.last().count == batchSize)
             batches.append(CardBatch{});
-        CardBatch &batch = batches.last();
-        batch.cards += EncodeBatchRecord(card);
-        batch.texts += EncodeTextRecord(card, encoder);
-        ++batch.count;
+        AppendToBatch(batches.last(), card, true, encoder);
     }
     return batches;
+}
+
+void AppendToBatch(CardBatch &batch, const CardRecord &card, bool withTexts, QStringEncoder *encoder)
+{
+    if (batch.count == 0) {
+        batch.cards.reserve(kBatchSize * kBatchLayout.length);
+        if (withTexts)
+            batch.texts.reserve(kBatchSize * kTextLayout.length);
+    }
+    AppendRecord(batch.cards, kBatchLayout, card);
+    if (withTexts)
+        AppendRecord(batch.texts, kTextLayout, card, encoder);
+    ++batch.count;
 }
 
 std::optional<QList<CardRecord>> DecodeBatch(QByteArrayView data)

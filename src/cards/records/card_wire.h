@@ -30,6 +30,12 @@ QByteArray CardNumberText(int cardNo, CardNumberForm form = CardNumberForm::Comm
 // The card number as the grid shows it: at least four digits ("0012", "10000").
 QString CardNumberDisplay(int cardNo);
 
+// Whether the card's number (as a number; 0 when not one) fits the seven
+// digits of a command. A card whose number does not is never sent: its
+// record would be longer than its layout and shift every field behind it
+// (in a batch, every card behind it).
+bool CardNumberFitsWire(const CardRecord &card);
+
 // The request text that reads card `cardNo`: address, "HB", card number.
 QByteArray ReadCardRequest(const QByteArray &deviceId, int cardNo);
 // The card a read reply describes, or nullopt for an empty slot (all-zero ID)
@@ -58,6 +64,9 @@ struct CardBatch
     QByteArray texts; // HQ data, the same cards in the same order
     int count = 0;
 };
+// Appends `card` to `batch`: its batch record, and its text record when
+// `withTexts` (the HQ data is not needed when show texts are not sent).
+void AppendToBatch(CardBatch &batch, const CardRecord &card, bool withTexts = true, QStringEncoder *encoder = nullptr);
 // Cards cut into batches of at most `batchSize`, in order.
 QList<CardBatch> BuildBatches(const QList<CardRecord> &cards, int batchSize = kBatchSize, QStringEncoder *encoder = nullptr);
 

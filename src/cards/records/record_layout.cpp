@@ -15,7 +15,6 @@ constexpr std::array<FieldDef, 5> kBodyFields{{
 }};
 constexpr int kBodyLength = 24;
 
-constexpr int kLongCardNoWidth = 7;
 
 // A seven-digit card number followed by `body`, shifted behind it.
 template <std::size_t N>
@@ -41,6 +40,27 @@ int PowerOfTen(int width)
     for (int i = 0; i < width; ++i)
         value *= 10;
     return value;
+}
+
+// One byte per character: Latin-1, or "?" for a character beyond it.
+char Latin1Byte(QChar c)
+{
+    return c.unicode() < 0x100 ? char(c.unicode()) : '?';
+}
+
+// `value` in decimal, zero-filled on the left to at least `width` digits.
+void AppendDecimal(QByteArray &out, int value, int width)
+{
+    char digits[16];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = n; i < width; ++i)
+        out += '0';
+    while (n > 0)
+        out += digits[--n];
 }
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
@@ -75,27 +95,48 @@ const RecordLayout kTextLayout{"text record", kTextFields, kLongCardNoWidth + kS
 int ParseNumber(const QString &text, int fallback)
 {
     bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
+    const int value = QStringView(text).trimmed().toInt(&ok);
     return ok && value >= 0 ? value : fallback;
+}
+
+void AppendField(QByteArray &out, const FieldDef &def, const QString &text, QStringEncoder *encoder)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    switch (def.kind) {
+    case FieldKind::CardNumber:
+        AppendDecimal(out, ParseNumber(text, def.fallback), def.width);
+        return;
+    case FieldKind::Decimal:
+        AppendDecimal(out, ParseNumber(text, def.fallback) % PowerOfTen(def.width), def.width);
+        return;
+    case FieldKind::Hex: {
+        const QStringView kept = trimmed.right(def.width);
+        for (qsizetype i = kept.size(); i < def.width; ++i)
+            out += '0';
+        for (QChar c : kept)
+            out += Latin1Byte(c);
+        return;
+    }
+    case FieldKind::Pin: {
+        const QStringView kept = trimmed.left(def.width);
+        for (QChar c : kept)
+            out += Latin1Byte(c);
+        for (qsizetype i = kept.size(); i < def.width; ++i)
+            out += 'X';
+        return;
+    }
+    case FieldKind::Text:
+        out += FitText(text, def.width, encoder);
+        return;
+    }
 }
 
 QByteArray EncodeField(const FieldDef &def, const QString &text, QStringEncoder *encoder)
 {
-    switch (def.kind) {
-    case FieldKind::CardNumber:
-        return QByteArray::number(ParseNumber(text, def.fallback)).rightJustified(def.width, '0');
-    case FieldKind::Decimal: {
-        const int value = ParseNumber(text, def.fallback) % PowerOfTen(def.width);
-        return QByteArray::number(value).rightJustified(def.width, '0');
-    }
-    case FieldKind::Hex:
-        return (QByteArray(def.width, '0') + text.trimmed().toLatin1()).right(def.width);
-    case FieldKind::Pin:
-        return (text.trimmed().toLatin1() + QByteArray(def.width, 'X')).left(def.width);
-    case FieldKind::Text:
-        return FitText(text, def.width, encoder);
-    }
-    return QByteArray(def.width, ' ');
+    QByteArray out;
+    out.reserve(def.width);
+    AppendField(out, def, text, encoder);
+    return out;
 }
 
 bool FieldIsWellFormed(const FieldDef &def, QByteArrayView bytes)
@@ -130,9 +171,14 @@ QByteArray EncodeRecord(const RecordLayout &layout, const CardRecord &card, QStr
 {
     QByteArray out;
     out.reserve(layout.length);
-    for (const FieldDef &def : layout.fields)
-        out += EncodeField(def, card.*def.member, encoder);
+    AppendRecord(out, layout, card, encoder);
     return out;
+}
+
+void AppendRecord(QByteArray &out, const RecordLayout &layout, const CardRecord &card, QStringEncoder *encoder)
+{
+    for (const FieldDef &def : layout.fields)
+        AppendField(out, def, card.*def.member, encoder);
 }
 
 std::optional<CardRecord> DecodeRecord(const RecordLayout &layout, QByteArrayView bytes, bool strict)

@@ -49,12 +49,16 @@ int ParseNumber(const QString &text, int fallback);
 // one is given (a code page of the controller's display), else Latin-1; a
 // character that would not fit whole is left out.
 QByteArray EncodeField(const FieldDef &def, const QString &text, QStringEncoder *encoder = nullptr);
+// The same bytes appended to `out`.
+void AppendField(QByteArray &out, const FieldDef &def, const QString &text, QStringEncoder *encoder = nullptr);
 // Whether `bytes` (exactly the field's width) is a value the field may hold.
 bool FieldIsWellFormed(const FieldDef &def, QByteArrayView bytes);
 
 // The layout's record for `card`: exactly `layout.length` bytes, unless the
 // card number is wider than its field.
 QByteArray EncodeRecord(const RecordLayout &layout, const CardRecord &card, QStringEncoder *encoder = nullptr);
+// The same record appended to `out` (a batch of records).
+void AppendRecord(QByteArray &out, const RecordLayout &layout, const CardRecord &card, QStringEncoder *encoder = nullptr);
 // The fields of `bytes`, cut by position; nullopt unless the length is the
 // layout's. With `strict`, also nullopt when a field is malformed.
 std::optional<CardRecord> DecodeRecord(const RecordLayout &layout, QByteArrayView bytes, bool strict);

@@ -84,14 +84,6 @@ T *Named(T *widget, const char *name)
     return widget;
 }
 
-// The text of a range edit as a number, or `fallback`.
-int RangeNumber(const QLineEdit *edit, int fallback)
-{
-    bool ok = false;
-    const int value = edit->text().toInt(&ok);
-    return ok ? value : fallback;
-}
-
 bool IsRangeEditKey(const QKeyEvent *key)
 {
     const QString text = key->text();
@@ -318,6 +310,14 @@ void TfrmCardData::SelectGridRow(int index, bool scroll)
         sgdCardData->scrollTo(m_model->index(index, 0));
 }
 
+void TfrmCardData::ShowOperationState(const QString &statusLine, int selectRow)
+{
+    SetStatusText(1, statusLine);
+    m_model->AnnounceAppended();
+    if (selectRow >= 0)
+        SelectGridRow(selectRow, false);
+}
+
 void TfrmCardData::btnClearClick()
 {
     m_model->Clear();
@@ -345,10 +345,17 @@ bool TfrmCardData::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+int TfrmCardData::RangeEditNumber(const QLineEdit *edit, int fallback)
+{
+    bool ok = false;
+    const int value = edit->text().toInt(&ok);
+    return ok ? value : fallback;
+}
+
 void TfrmCardData::RangeEditKeyUp()
 {
-    const int first = RangeNumber(edtStartCardNo, kDefaultFirstCardNo);
-    const int last = RangeNumber(edtEndCardNo, kTypedEndFallback);
+    const int first = RangeEditNumber(edtStartCardNo, kDefaultFirstCardNo);
+    const int last = RangeEditNumber(edtEndCardNo, kTypedEndFallback);
     edtStartCardNo->setText(QString::number(first));
     edtEndCardNo->setText(QString::number(last));
     WriteSetting(setting::kCardNoMin, edtStartCardNo->text());

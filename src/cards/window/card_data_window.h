@@ -29,6 +29,7 @@ namespace doralix::cards {
 
 class AddCardPage;
 class CardGridModel;
+class WindowMonitor;
 class DeskReaderPanel;
 
 class TfrmCardData : public QDialog
@@ -73,6 +74,9 @@ public:
     void SetStatusText(int panel, const QString &text);
     // Selects grid row `index` (0 = first card) and shows it.
     void SelectGridRow(int index, bool scroll);
+    // A long operation's state on screen: its line in status panel 1, the
+    // rows it added to the grid, the row it works on selected (none: -1).
+    void ShowOperationState(const QString &statusLine, int selectRow);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -88,11 +92,16 @@ private:
     void FormActivate();
     void EnableDeviceButtons();
     void RangeEditKeyUp();
+    // A range edit's text as a number, or `fallback` when empty or not one.
+    static int RangeEditNumber(const QLineEdit *edit, int fallback);
     void cbx_highspeedMouseUp();
     void SetControlsEnabled(bool enabled);
     void ResetProgress();
     void CentreProgressWindow();
     bool ChooseCardFile(bool forSaving);
+    // "Write to device" after the optional delete-all: sends the grid and
+    // reports a card that failed every attempt.
+    void WriteGrid(WindowMonitor &monitor);
     void ShowRecordCount();
     void ShowSystemMessage(const QString &text);
 

@@ -12,7 +12,7 @@ int CardGridModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return m_flag == kHoldsCards ? m_cards.Count() : 1;
+    return m_flag == kHoldsCards ? m_announcedRows : 1;
 }
 
 int CardGridModel::columnCount(const QModelIndex &parent) const
@@ -44,23 +44,33 @@ void CardGridModel::Clear()
     beginResetModel();
     m_cards.Clear();
     m_flag = kEmpty;
+    m_announcedRows = 0;
     endResetModel();
     if (flagChanges)
         emit FlagChanged(m_flag);
 }
 
-void CardGridModel::AppendCard(const CardRecord &card)
+void CardGridModel::AppendCard(const CardRecord &card, bool announce)
 {
     if (m_flag != kHoldsCards) {
         beginResetModel();
         m_cards.Clear();
         m_flag = kHoldsCards;
+        m_announcedRows = 0;
         endResetModel();
         emit FlagChanged(m_flag);
     }
-    const int row = m_cards.Count();
-    beginInsertRows({}, row, row);
     m_cards.Append(card);
+    if (announce)
+        AnnounceAppended();
+}
+
+void CardGridModel::AnnounceAppended()
+{
+    if (m_flag != kHoldsCards || m_announcedRows == m_cards.Count())
+        return;
+    beginInsertRows({}, m_announcedRows, m_cards.Count() - 1);
+    m_announcedRows = m_cards.Count();
     endInsertRows();
 }
 
@@ -69,6 +79,7 @@ void CardGridModel::AdoptCards(CardTable &&cards)
     beginResetModel();
     m_cards = std::move(cards);
     m_flag = kHoldsCards;
+    m_announcedRows = m_cards.Count();
     endResetModel();
     emit FlagChanged(m_flag);
 }

@@ -2,7 +2,9 @@
 // The card grid's model: seven text columns over the compact card table,
 // with the grid's state flag (0 empty: a blank placeholder row under the
 // headings; 1 holds cards). One model row per card, no item per cell, so the
-// grid holds 100 000 cards and stays quick.
+// grid holds 100 000 cards and stays quick. Rows appended during a long read
+// can be held back from the view and announced a few times a second, so the
+// grid is not laid out and drawn again for every card.
 
 #include "cards/core/card_table.h"
 
@@ -30,8 +32,12 @@ public:
 
     // Back to the empty state (headings and one blank row).
     void Clear();
-    // Appends one card row (leaving the empty state first).
-    void AppendCard(const CardRecord &card);
+    // Appends one card row (leaving the empty state first). With `announce`
+    // false the row is in the grid's cards at once but reaches the view only
+    // with the next AnnounceAppended().
+    void AppendCard(const CardRecord &card, bool announce = true);
+    // Shows the view every row appended since the last announcement.
+    void AnnounceAppended();
     // Replaces the whole grid by `cards` (a file just read), in one step.
     void AdoptCards(CardTable &&cards);
     // The headings changed language.
@@ -46,6 +52,7 @@ signals:
 private:
     CardTable m_cards;
     int m_flag = kEmpty;
+    int m_announcedRows = 0; // rows the view knows of while the flag is 1
 };
 
 } // namespace doralix::cards

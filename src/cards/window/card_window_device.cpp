@@ -33,37 +33,16 @@ constexpr int kLastCardFallback = 9999;
 // Beyond the last card (or row), the progress maximum leaves this much room.
 constexpr int kProgressHeadroom = 5;
 
-int NumberOr(const QLineEdit *edit, int fallback)
-{
-    bool ok = false;
-    const int value = edit->text().toInt(&ok);
-    return ok ? value : fallback;
-}
-
-// The show texts go out in the code page of the interface language's script.
-std::optional<QStringEncoder> ShowTextEncoder()
-{
-    switch (LanguageIndex()) {
-    case kTraditionalChinese:
-        return QStringEncoder("Big5");
-    case kSimplifiedChinese:
-        return QStringEncoder("GB18030");
-    default:
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 void TfrmCardData::btnBackupClick()
 {
     OperationFrame frame(*this);
-    std::optional<ReadOutcome> outcome;
     if (Link().EnsureLinkOpen()) {
         frame.Hourglass();
         SetStatusText(1, Text(kReadingText));
-        const int first = NumberOr(edtStartCardNo, kFirstCardFallback);
-        const int last = NumberOr(edtEndCardNo, kLastCardFallback);
+        const int first = RangeEditNumber(edtStartCardNo, kFirstCardFallback);
+        const int last = RangeEditNumber(edtEndCardNo, kLastCardFallback);
         edtStartCardNo->setText(QString::number(first));
         edtEndCardNo->setText(QString::number(last));
         WriteSetting(setting::kCardNoMin, edtStartCardNo->text());
@@ -73,11 +52,12 @@ void TfrmCardData::btnBackupClick()
         m_progress->StartProgress(true);
         btnClearClick();
         WindowMonitor monitor(*this);
-        outcome = ReadCardRange(first, last, [this](const CardRecord &card, int cardNo) {
-            m_model->AppendCard(card);
+        ReadCardRange(first, last, [this, &monitor](const CardRecord &card, int cardNo) {
+            m_model->AppendCard(card, false);
             m_presence.Mark(cardNo);
-            SelectGridRow(m_model->rowCount() - 1, false);
+            monitor.SelectRow(m_model->CardCount() - 1);
         }, monitor);
+        m_model->AnnounceAppended();
     }
     SelectGridRow(0, false);
     sgdCardData->scrollToTop();
@@ -106,26 +86,28 @@ void TfrmCardData::btnRestoreClick()
         SharedProgress().ProgressMax = 0;
         SharedProgress().ProgressText.clear();
     }
-    if (SharedProgress().CancelRequested) {
-        ResetProgress();
-        return;
-    }
+    // Cancelling the delete-all wait cancels the whole write.
+    if (!SharedProgress().CancelRequested)
+        WriteGrid(monitor);
+    ResetProgress();
+    SelectGridRow(0, false);
+    sgdCardData->scrollToTop();
+}
 
-    const CardTable &cards = m_model->Cards();
+void TfrmCardData::WriteGrid(WindowMonitor &monitor)
+{
     BeginProgress(Text(kCardDataCaption), Text(kWritingText), 1, m_model->CardCount() + 1 + kProgressHeadroom);
     m_progress->StartProgress(true);
-    std::optional<QStringEncoder> encoder = ShowTextEncoder();
+    std::optional<QStringEncoder> encoder = ShowTextEncoder(LanguageIndex());
     const WriteOptions options{cbx_highspeed->isChecked(), cbx_highspeed->isChecked() && cbx_showtext->isChecked(),
                                encoder ? &*encoder : nullptr};
     // An empty grid holds only its placeholder row: nothing to send.
-    const WriteOutcome outcome = m_model->Flag() == CardGridModel::kHoldsCards ? WriteCards(cards, options, monitor)
+    const WriteOutcome outcome = m_model->Flag() == CardGridModel::kHoldsCards ? WriteCards(m_model->Cards(), options, monitor)
                                                                               : WriteOutcome{};
     SetStatusText(1, QString::number(outcome.elapsedMs));
     ResetProgress();
     if (outcome.failed)
         ShowSystemMessage(QStringLiteral("Error Code:") + QString::number(outcome.lastResult) + QStringLiteral(" Error!"));
-    SelectGridRow(0, false);
-    sgdCardData->scrollToTop();
 }
 
 void TfrmCardData::btnClearAllClick()

@@ -15,6 +15,7 @@ constexpr TextId kDeletingText = 186;
 
 WindowMonitor::WindowMonitor(TfrmCardData &window) : m_window(window)
 {
+    m_sinceRefresh.start();
 }
 
 QString WindowMonitor::Label(ProgressLabel label) const
@@ -35,22 +36,33 @@ void WindowMonitor::Progress(int position, const QString &line)
     ProgressState &progress = SharedProgress();
     progress.ProgressPosition = position;
     progress.ProgressText = line;
-    m_window.SetStatusText(1, line);
-    PumpEvents();
+    m_line = line;
+    // No event pass here: the exchange that follows waits in the event loop,
+    // and the window is drawn while the controller answers, not in between.
+    if (RefreshDue())
+        m_window.ShowOperationState(m_line, m_rowToSelect);
 }
 
 void WindowMonitor::Status(const QString &line)
 {
-    if (m_sinceStatus.isValid() && m_sinceStatus.elapsed() < kStatusRefreshMs)
+    m_line = line;
+    if (!RefreshDue())
         return;
-    m_sinceStatus.start();
-    m_window.SetStatusText(1, line);
+    m_window.ShowOperationState(m_line, m_rowToSelect);
     PumpEvents();
 }
 
 void WindowMonitor::RowStarted(int index)
 {
-    m_window.SelectGridRow(index, false);
+    SelectRow(index);
+}
+
+bool WindowMonitor::RefreshDue()
+{
+    if (m_sinceRefresh.elapsed() < kRefreshMs)
+        return false;
+    m_sinceRefresh.start();
+    return true;
 }
 
 bool WindowMonitor::CancelRequested() const

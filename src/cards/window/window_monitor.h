@@ -1,7 +1,10 @@
 #pragma once
 // How the card window follows a card operation: progress in the shared
-// progress values and in status panel 1, the grid row being sent selected,
-// Cancel from the progress window.
+// progress values at every step; the status line, the grid rows found so far
+// and the selected row shown a few times a second; Cancel from the progress
+// window. Steps that exchange with the controller run the pending events
+// while they wait for its answer; card file lines, which do not, run them
+// at each showing.
 
 #include "cards/core/transfer_monitor.h"
 
@@ -18,17 +21,25 @@ public:
 
     QString Label(ProgressLabel label) const override;
     void Progress(int position, const QString &line) override;
-    // Card file lines come by the thousand: the status line and the event
-    // pass are refreshed at most every kStatusRefreshMs.
     void Status(const QString &line) override;
     void RowStarted(int index) override;
     bool CancelRequested() const override;
 
-    static constexpr int kStatusRefreshMs = 20;
+    // Row `index` becomes the selected row at the next showing.
+    void SelectRow(int index) { m_rowToSelect = index; }
+
+    // Drawing the window costs about a millisecond, far more than one
+    // exchange: the window shows the operation's state at most this often.
+    static constexpr int kRefreshMs = 100;
 
 private:
+    // True at most once every kRefreshMs.
+    bool RefreshDue();
+
     TfrmCardData &m_window;
-    QElapsedTimer m_sinceStatus;
+    QElapsedTimer m_sinceRefresh;
+    QString m_line;
+    int m_rowToSelect = -1;
 };
 
 } // namespace doralix::cards
