@@ -25,12 +25,13 @@ void ReplyChannel::Feed(const QByteArray &bytes)
     }
 }
 
-void ReplyChannel::Send(const QByteArray &frame, int delayMs, int pieceBytes, int gapMs, bool closeAfter)
+void ReplyChannel::Send(const QByteArray &frame, std::chrono::microseconds delay, int pieceBytes,
+                        std::chrono::microseconds gap, bool closeAfter)
 {
     if (m_closed)
         return;
     // Fast path: nothing waiting, nothing to delay or cut.
-    if (m_queue.empty() && delayMs <= 0 && pieceBytes <= 0) {
+    if (m_queue.empty() && delay.count() <= 0 && pieceBytes <= 0) {
         m_writer(frame);
         if (closeAfter && m_closer) {
             m_closed = true;
@@ -38,13 +39,13 @@ void ReplyChannel::Send(const QByteArray &frame, int delayMs, int pieceBytes, in
         }
         return;
     }
-    const qint64 start = std::max(m_clock.elapsed() + delayMs, m_queue.empty() ? 0 : m_queue.back().dueMs);
+    const qint64 start = std::max(NowUs() + delay.count(), m_queue.empty() ? 0 : m_queue.back().dueUs);
     const qsizetype piece = pieceBytes > 0 ? pieceBytes : frame.size();
     qint64 due = start;
     for (qsizetype from = 0; from < frame.size(); from += piece) {
         const bool last = from + piece >= frame.size();
         m_queue.push_back(Piece{due, frame.mid(from, piece), last && closeAfter});
-        due += gapMs;
+        due += gap.count();
     }
     Pump();
 }
@@ -52,9 +53,11 @@ void ReplyChannel::Send(const QByteArray &frame, int delayMs, int pieceBytes, in
 void ReplyChannel::Pump()
 {
     while (!m_queue.empty() && !m_closed) {
-        const qint64 wait = m_queue.front().dueMs - m_clock.elapsed();
-        if (wait > 0) {
-            m_timer.start(int(wait));
+        // Timers tick in whole milliseconds: wait to the nearest one, so
+        // that a piece is as often a little early as a little late.
+        const qint64 waitMs = (m_queue.front().dueUs - NowUs() + 500) / 1000;
+        if (waitMs > 0) {
+            m_timer.start(int(waitMs));
             return;
         }
         const Piece piece = std::move(m_queue.front());

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 
@@ -30,9 +31,12 @@ public:
 
     // Bytes that arrived; every complete request goes to the sink.
     void Feed(const QByteArray &bytes);
-    // Sends `frame` after `delayMs`, in pieces of `pieceBytes` (0: whole) a
-    // few ms apart, then closes the conversation if `closeAfter`.
-    void Send(const QByteArray &frame, int delayMs, int pieceBytes, int gapMs, bool closeAfter);
+    // Sends `frame` after `delay`, in pieces of `pieceBytes` (0: whole)
+    // `gap` apart, then closes the conversation if `closeAfter`. Delays are
+    // kept to the microsecond, so that an emulated serial line neither gains
+    // nor loses time over many replies although timers tick in milliseconds.
+    void Send(const QByteArray &frame, std::chrono::microseconds delay, int pieceBytes, std::chrono::microseconds gap,
+              bool closeAfter);
 
     int RepliesSent() const { return m_repliesSent; }
     void CountReply() { ++m_repliesSent; }
@@ -40,11 +44,12 @@ public:
 private:
     struct Piece
     {
-        qint64 dueMs;
+        qint64 dueUs;   // on m_clock
         QByteArray bytes;
         bool closeAfter;
     };
     void Pump();
+    qint64 NowUs() const { return m_clock.nsecsElapsed() / 1000; }
 
     QByteArray m_transport;
     Writer m_writer;

@@ -15,13 +15,13 @@ namespace {
 
 constexpr int kMaxUdpPeers = 256;
 
-// The line time of `bytes` bytes at `baudRate`, in whole milliseconds (rounded up).
-int LineTimeMs(qsizetype bytes, int baudRate)
+// The time `bytes` bytes take on a serial line at `baudRate`.
+std::chrono::microseconds LineTime(qsizetype bytes, int baudRate)
 {
     if (baudRate <= 0)
-        return 0;
+        return {};
     const qint64 bits = qint64(bytes) * FaultOptions::kBitsPerByte;
-    return int((bits * 1000 + baudRate - 1) / baudRate);
+    return std::chrono::microseconds((bits * 1000000 + baudRate / 2) / baudRate);
 }
 
 // The frame with a checksum that cannot match: its last checksum character changed.
@@ -81,8 +81,9 @@ void SimServer::Serve(ReplyChannel &channel, const QByteArray &requestText)
     const bool close = m_faults.disconnectAfter > 0 && channel.CanClose() && channel.RepliesSent() >= m_faults.disconnectAfter;
     if (close)
         log.Record("fault", channel.Transport(), "disconnect");
-    const int delay = m_faults.latencyMs + LineTimeMs(requestText.size() + kFrameOverhead + frame.size(), m_faults.baudRate);
-    channel.Send(frame, delay, m_faults.splitBytes, FaultOptions::kSplitGapMs, close);
+    const auto delay = std::chrono::milliseconds(m_faults.latencyMs)
+                       + LineTime(requestText.size() + kFrameOverhead + frame.size(), m_faults.baudRate);
+    channel.Send(frame, delay, m_faults.splitBytes, std::chrono::milliseconds(FaultOptions::kSplitGapMs), close);
 }
 
 bool SimServer::ListenTcp(const QHostAddress &address, quint16 port, QString *error)
