@@ -1,6 +1,7 @@
 #include "cards/records/card_wire.h"
 
 #include "cards/records/record_layout.h"
+#include "link/command_index.h"
 
 namespace doralix::cards {
 
@@ -45,7 +46,7 @@ bool CardNumberFitsWire(const CardRecord &card)
 
 QByteArray ReadCardRequest(const QByteArray &deviceId, int cardNo)
 {
-    return deviceId + "HB" + CardNumberText(cardNo);
+    return deviceId + cmd::ReadCard + CardNumberText(cardNo);
 }
 
 std::optional<CardRecord> DecodeReadReply(int cardNo, const QByteArray &replyData)

@@ -1,5 +1,7 @@
 #include "parameters/records/record_shapes.h"
 
+#include "link/command_index.h"
+
 #include <array>
 
 namespace doralix::records {
@@ -16,39 +18,39 @@ constexpr char kReaderIds[] = "012345678";     // 0 = input disabled
 // System item nn: "AF" + nn, one record whose value is `width` characters.
 constexpr RecordShape Item(const char *name, int number, int width, const char *alphabet, int minValue = -1, int maxValue = -1)
 {
-    return RecordShape{name, "AF", 2, number, number, width, alphabet, minValue, maxValue};
+    return RecordShape{name, cmd::SystemItem, 2, number, number, width, alphabet, minValue, maxValue};
 }
 constexpr RecordShape Switch(const char *name, int number) { return Item(name, number, 1, kBits); }
 
 constexpr std::array kShapes{
     // Controller ID, serial ports, push buttons.
-    RecordShape{"controllerId", "AC", 0, 1, 1, 4, kDigits, 1, 9999},
-    RecordShape{"serialPorts", "AE", 2, 0, 1, 4, kDigits},          // baud code, parity code
-    RecordShape{"pushButtons", "JG", 0, 1, 1, 12, kDigits},         // 4 x (module, channel 2)
+    RecordShape{"controllerId", cmd::Address, 0, 1, 1, 4, kDigits, 1, 9999},
+    RecordShape{"serialPorts", cmd::SerialPortSettings, 2, 0, 1, 4, kDigits},          // baud code, parity code
+    RecordShape{"pushButtons", cmd::PushButtons, 0, 1, 1, 12, kDigits},         // 4 x (module, channel 2)
     // Doors.
-    RecordShape{"doorApb", "DI", 0, 1, 1, 4, kApbLevels},           // level of doors 1..4
-    RecordShape{"doorPins", "ED", 0, 1, 1, 32, kPinField},          // 4 x 8
-    RecordShape{"doorIo", "JE", 0, 1, 1, 36, kDigits},              // 4 relay x 6, 4 sensor x 3
-    RecordShape{"doorContacts", "DJ", 1, 0, 8, 16, kBits},          // module 0..8, one bit per channel
+    RecordShape{"doorApb", cmd::DoorSet, 0, 1, 1, 4, kApbLevels},           // level of doors 1..4
+    RecordShape{"doorPins", cmd::DoorSetED, 0, 1, 1, 32, kPinField},          // 4 x 8
+    RecordShape{"doorIo", cmd::DoorSetJE, 0, 1, 1, 36, kDigits},              // 4 relay x 6, 4 sensor x 3
+    RecordShape{"doorContacts", cmd::DoorSetDJ, 1, 0, 8, 16, kBits},          // module 0..8, one bit per channel
     // Timers and time zones.
-    RecordShape{"timers", "FA", 2, 1, 30, 8, kDigits},              // hhmmhhmm
-    RecordShape{"timeZones", "FD", 2, 1, 60, 6, kDigits},           // three periods 00..31
+    RecordShape{"timers", cmd::Timer, 2, 1, 30, 8, kDigits},              // hhmmhhmm
+    RecordShape{"timeZones", cmd::TimeZone, 2, 1, 60, 6, kDigits},           // three periods 00..31
     // Application sets.
-    RecordShape{"appSetA", "EA", 2, 1, 64, 19, kHex},
-    RecordShape{"appSetB", "EB", 2, 1, 64, 72, kDigits},
-    RecordShape{"appSetC", "EC", 2, 1, 64, 21, kDigits},
+    RecordShape{"appSetA", cmd::AppSetA, 2, 1, 64, 19, kHex},
+    RecordShape{"appSetB", cmd::AppSetB, 2, 1, 64, 72, kDigits},
+    RecordShape{"appSetC", cmd::AppSetC, 2, 1, 64, 21, kDigits},
     // DI sets and DO sets.
-    RecordShape{"diSetA", "OA", 2, 1, 4, 48, kDigits},
-    RecordShape{"diSetB", "OB", 2, 1, 4, 14, kDigits},
-    RecordShape{"diSetC", "OC", 2, 1, 4, 16, kDigits},
-    RecordShape{"doSetA", "NA", 2, 1, 64, 48, kDigits},
-    RecordShape{"doSetB", "NB", 2, 1, 64, 14, kDigits},
-    RecordShape{"doSetC", "NC", 2, 1, 64, 1, kDigits},
+    RecordShape{"diSetA", cmd::DiSetA, 2, 1, 4, 48, kDigits},
+    RecordShape{"diSetB", cmd::DiSetB, 2, 1, 4, 14, kDigits},
+    RecordShape{"diSetC", cmd::DiSetC, 2, 1, 4, 16, kDigits},
+    RecordShape{"doSetA", cmd::DoSetA, 2, 1, 64, 48, kDigits},
+    RecordShape{"doSetB", cmd::DoSetB, 2, 1, 64, 14, kDigits},
+    RecordShape{"doSetC", cmd::DoSetC, 2, 1, 64, 1, kDigits},
     // Flows, elevator floors, PINs.
-    RecordShape{"flows", "MD", 3, 1, 999, 16, kDigits},
-    RecordShape{"elevatorFloors", "EE", 2, 1, 64, 64, kBits},
-    RecordShape{"antiForcedPins", "BD", 2, 1, 4, 4, nullptr},
-    RecordShape{"doorOpenPins", "BE", 4, 1, 16, 4, nullptr},
+    RecordShape{"flows", cmd::FlowMD, 3, 1, 999, 16, kDigits},
+    RecordShape{"elevatorFloors", cmd::ElevatorFloors, 2, 1, 64, 64, kBits},
+    RecordShape{"antiForcedPins", cmd::AntiForcedPin, 2, 1, 4, 4, nullptr},
+    RecordShape{"doorOpenPins", cmd::DoorOpenPin, 4, 1, 16, 4, nullptr},
     // System items.
     Switch("elevatorMode", 1),
     Switch("printMode", 2),
