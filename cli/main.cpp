@@ -13,6 +13,52 @@ using namespace doralix::cli;
 
 namespace {
 
+constexpr int kSynopsisWidth = 32;
+constexpr int kDescriptionColumn = 2 + kSynopsisWidth + 2;
+constexpr int kLineWidth = 100;
+
+// `text` cut into lines of at most `width` characters at blanks.
+QStringList Wrapped(const QString &text, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+// A verb's synopsis lines with its description beside (or below) them.
+void PrintVerb(QTextStream &s, const Verb &verb)
+{
+    const QStringList synopsis = verb.synopsis.split(u'\n');
+    const QStringList description = Wrapped(verb.description, kLineWidth - kDescriptionColumn);
+    const QString indent(kDescriptionColumn, u' ');
+    qsizetype next = 0;
+    if (synopsis.size() == 1 && synopsis[0].size() <= kSynopsisWidth) {
+        s << "  " << synopsis[0].leftJustified(kSynopsisWidth) << "  " << description.value(0) << "\n";
+        next = 1;
+    } else {
+        for (const QString &line : synopsis)
+            s << "  " << line << "\n";
+    }
+    for (; next < description.size(); ++next)
+        s << indent << description[next] << "\n";
+}
+
+// "usage:" and one line per form of the verb.
+void PrintVerbUsage(QTextStream &s, const Verb &verb)
+{
+    for (const QString &form : verb.synopsis.split(u'\n'))
+        s << "usage: doralix-cli CONNECTION " << form << "\n";
+}
+
 void PrintUsage(QTextStream &s)
 {
     s << "usage: doralix-cli CONNECTION [--id NNNN] COMMAND [ARGS...]\n"
@@ -28,7 +74,7 @@ void PrintUsage(QTextStream &s)
          "\n"
          "COMMANDS:\n";
     for (const Verb &verb : AllVerbs())
-        s << "  " << verb.synopsis.leftJustified(32) << "  " << verb.description << "\n";
+        PrintVerb(s, verb);
     s << "\n"
          "Exit status: 0 success, 1 the controller did not do it, 2 usage error.\n";
 }
@@ -57,12 +103,12 @@ int main(int argc, char *argv[])
             continue;
         const int argCount = int(parsed->verbArgs.size());
         if (argCount < verb.minArgs || argCount > verb.maxArgs) {
-            err << "usage: doralix-cli CONNECTION " << verb.synopsis << "\n";
+            PrintVerbUsage(err, verb);
             return kExitUsage;
         }
         if (verb.needsConnection && parsed->connection.kind == Connection::Kind::None) {
-            err << "doralix-cli: " << verb.name << " needs a connection (--tcp, --udp or --serial)\n"
-                << "usage: doralix-cli CONNECTION " << verb.synopsis << "\n";
+            err << "doralix-cli: " << verb.name << " needs a connection (--tcp, --udp or --serial)\n";
+            PrintVerbUsage(err, verb);
             return kExitUsage;
         }
         if (verb.needsConnection && !OpenConnection(parsed->connection, err))

@@ -21,8 +21,6 @@ namespace {
 using namespace doralix::cards;
 
 constexpr int kDefaultFirst = 1;
-// Where the help text's descriptions start.
-constexpr int kDescriptionIndent = 36;
 constexpr int kDefaultLast = 9999;
 
 // Progress goes nowhere; events keep running for the link.
@@ -158,14 +156,12 @@ Verb CardsVerb()
     Verb verb;
     verb.name = QStringLiteral("cards");
     verb.synopsis = QStringLiteral("cards read [--from N] [--to N] --out FILE\n"
-                                   "  cards write FILE [--high-speed] [--show-text] [--delete-all]\n"
-                                   "  cards delete-all");
-    // The three forms take the synopsis lines; the description goes below them.
-    verb.description = QStringLiteral("\n%1read cards N..M (default 1..9999) into a card file; write a card file to the\n"
-                                      "%1controller (one card per exchange, or 20 with --high-speed; --show-text sends\n"
-                                      "%1the show texts in the code page of the language the program last ran in);\n"
-                                      "%1delete every card")
-                           .arg(QString(kDescriptionIndent, u' '));
+                                   "cards write FILE [--high-speed] [--show-text] [--delete-all]\n"
+                                   "cards delete-all");
+    verb.description = QStringLiteral(
+        "read cards N..M (default 1..9999) into a card file; write a card file to the controller (one card per "
+        "exchange, or 20 with --high-speed; --show-text sends the show texts in the code page of the language the "
+        "program last ran in); delete every card");
     verb.minArgs = 1;
     verb.maxArgs = 8;
     verb.run = [](Context &ctx) {
