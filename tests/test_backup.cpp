@@ -230,7 +230,9 @@ void BackupTest::restoreReports_data()
         << "01.txt" << QByteArray("AF14XXXX\r\nAF011\r\n")
         << (QStringList(5, QStringLiteral("0001AF14XXXX")) << QStringLiteral("0001AF011")) << "ERROR!";
     QTest::newRow("empty file") << "03.txt" << QByteArray() << QStringList{} << "OK!";
-    QTest::newRow("module file is not restored") << "11.txt" << QByteArray("AF011\r\n") << QStringList{} << "OK!";
+    // The module file is never restored, so this folder holds no backup.
+    QTest::newRow("only the module file")
+        << "11.txt" << QByteArray("AF011\r\n") << QStringList{} << "ERROR!\n%1: holds no backup files (01.txt ... 10.txt)";
 }
 
 void BackupTest::restoreReports()
@@ -243,7 +245,7 @@ void BackupTest::restoreReports()
     m_sim.controller->ClearLog();
     Restore(m_dir.path());
     QCOMPARE(m_sim.Requests(), requests);
-    QCOMPARE(m_sim.MessageTexts(), QStringList{message});
+    QCOMPARE(m_sim.MessageTexts(), QStringList{message.contains(u"%1") ? message.arg(m_window->WorkingFolder()) : message});
     QCOMPARE(m_sim.dialogs->messages.first().caption, QStringLiteral("System Message"));
     QVERIFY(m_window->InteractiveFlag());
 }

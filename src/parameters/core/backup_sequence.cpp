@@ -117,6 +117,7 @@ RestoreReport RunRestore(const QString &folder, const GroupRestore &restoreGroup
     report.folderUsable = !folder.isEmpty() && QFileInfo(folder).isDir();
     if (!report.folderUsable)
         return report;
+    bool anyFile = false;
     for (const GroupEntry &entry : ParameterGroups()) {
         if (!entry.inSequences)
             continue;
@@ -124,9 +125,14 @@ RestoreReport RunRestore(const QString &folder, const GroupRestore &restoreGroup
             restoreGroup ? restoreGroup(entry) : RestoreGroup(GroupFilePath(folder, entry));
         report.linesSent += outcome.linesSent;
         report.linesFailed += outcome.linesFailed;
+        anyFile = anyFile || outcome.fileFound;
         if (!outcome.fileError.isEmpty())
             report.problems.append(QStringLiteral("%1: cannot read: %2").arg(QLatin1String(entry.fileName), outcome.fileError));
     }
+    // A folder without a single backup file restores nothing: most likely
+    // the wrong folder was chosen, which must not end in "OK!".
+    if (!anyFile)
+        report.problems.append(QStringLiteral("%1: holds no backup files (01.txt ... 10.txt)").arg(folder));
     return report;
 }
 
