@@ -121,7 +121,7 @@ bool DeviceLink::OpenTcpLink(const QString &host, quint16 port)
     connect(tcp, &TcpTransport::Disconnected, this, &DeviceLink::TcpDisconnected);
     connect(tcp, &TcpTransport::ErrorOccurred, this, &DeviceLink::TcpError);
     Adopt(tcp, LinkKind::Tcp);
-    m_lastTcpActivity = QDateTime::currentDateTime();
+    m_lastTcpActivity = QDateTime::currentDateTimeUtc();
     tcp->Connect();
     return true;
 }
@@ -210,7 +210,7 @@ TransactionResult DeviceLink::Exchange(const QByteArray &text, int skipCount, QB
     if (!m_transport)
         return kNothingExchanged;
     if (m_kind == LinkKind::Tcp) {
-        m_lastTcpActivity = QDateTime::currentDateTime();
+        m_lastTcpActivity = QDateTime::currentDateTimeUtc();
         if (!m_transport->IsUsable()) {
             EnsureLinkOpen();
             return kNothingExchanged;

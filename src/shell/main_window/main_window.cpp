@@ -271,7 +271,7 @@ void TfrmQX440NT::KeepAlive()
     if (!link.DeviceIdentified() || m_connecting || link.IsBusy() || m_pages->ActivePage() != ConnectionPage::Tcp
         || !link.IsTcpActive())
         return;
-    if (link.LastTcpActivity().secsTo(QDateTime::currentDateTime()) > CurrentTcpWaits().keepAliveIdleSeconds)
+    if (link.LastTcpActivity().secsTo(QDateTime::currentDateTimeUtc()) > CurrentTcpWaits().keepAliveIdleSeconds)
         ReadDeviceClock();
 }
 
