@@ -8,11 +8,8 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
-#if defined(DORALIX_SIM_CARDS) && __has_include("sim/cards/card_commands.h") && __has_include("sim/cards/card_store.h")
 #include "sim/cards/card_commands.h"
 #include "sim/cards/card_store.h"
-#define DORALIX_SIM_WITH_CARDS 1
-#endif
 
 namespace doralix::sim {
 
@@ -41,10 +38,8 @@ VirtualController::VirtualController(QObject *parent) : QObject(parent)
     RegisterRecordCommands(m_commands, m_state);
     RegisterModuleCommands(m_commands, m_state);
     RegisterFlowCommands(m_commands, m_state);
-#ifdef DORALIX_SIM_WITH_CARDS
     m_cards = std::make_shared<CardStore>();
     RegisterCardCommands(m_commands, *m_cards);
-#endif
 }
 
 VirtualController::~VirtualController() = default;
@@ -137,24 +132,15 @@ void VirtualController::SetClock(const QDateTime &clock)
     m_state.clockOffsetSeconds = QDateTime::currentDateTime().secsTo(clock);
 }
 
-bool VirtualController::FillRandomCards(int count, quint32 seed)
+void VirtualController::FillRandomCards(int count, quint32 seed)
 {
-#ifdef DORALIX_SIM_WITH_CARDS
     m_cards->FillRandom(count, seed);
-    return true;
-#else
-    Q_UNUSED(count);
-    Q_UNUSED(seed);
-    return false;
-#endif
 }
 
 QJsonObject VirtualController::ToJson() const
 {
     QJsonObject json = m_state.ToJson();
-#ifdef DORALIX_SIM_WITH_CARDS
     json["cards"] = m_cards->ToJson();
-#endif
     return json;
 }
 
@@ -162,10 +148,8 @@ bool VirtualController::FromJson(const QJsonObject &json)
 {
     if (!m_state.FromJson(json))
         return false;
-#ifdef DORALIX_SIM_WITH_CARDS
     if (json.contains("cards"))
         m_cards->FromJson(json.value("cards").toObject());
-#endif
     return true;
 }
 

@@ -52,7 +52,7 @@ public:
     // Re-initialise: every parameter back to factory values (cards are kept).
     void Initialise() { m_state.ResetParameters(); }
     // Fills `count` random cards; false when the build has no card store.
-    bool FillRandomCards(int count, quint32 seed);
+    void FillRandomCards(int count, quint32 seed);
 
     // Faults: never answer these command letters; answer these with 0x0E + letter.
     void SetSilentCommands(const QSet<QByteArray> &letters) { m_silent = letters; }

@@ -1,8 +1,8 @@
 // doralix-sim: a virtual door controller on TCP, UDP and a pseudo-terminal.
 
-#include "sim/app/program_extensions.h"
 #include "sim/app/sim_options.h"
 #include "sim/app/stop_signals.h"
+#include "sim/cards/card_program_options.h"
 #include "sim/sim_server.h"
 #include "sim/virtual_controller.h"
 
@@ -11,10 +11,6 @@
 
 #include <cstdio>
 
-#if defined(DORALIX_SIM_CARDS) && __has_include("sim/cards/card_program_options.h")
-#include "sim/cards/card_program_options.h"
-#define DORALIX_SIM_WITH_CARD_OPTIONS 1
-#endif
 
 using namespace doralix::sim;
 
@@ -75,9 +71,7 @@ int main(int argc, char *argv[])
         "of range, D not possible now.");
     parser.addHelpOption();
     AddSimOptions(parser);
-#ifdef DORALIX_SIM_WITH_CARD_OPTIONS
     AddCardProgramOptions(parser);
-#endif
     parser.process(app);
 
     SimOptions options;
@@ -94,8 +88,8 @@ int main(int argc, char *argv[])
     identity.serialNumber = options.serialNumber.value_or(identity.serialNumber);
     identity.version = options.version.value_or(identity.version);
     controller.SetIdentity(identity);
-    if (options.cards && !controller.FillRandomCards(*options.cards, options.seed))
-        return Fail(QStringLiteral("--cards: this build has no card database"));
+    if (options.cards)
+        controller.FillRandomCards(*options.cards, options.seed);
     if (!options.logPath.isEmpty() && !controller.Logger().OpenFile(options.logPath, &error))
         return Fail(QStringLiteral("--log %1: %2").arg(options.logPath, error));
     // The program's log lives in the file; memory keeps only a short tail.
@@ -119,11 +113,9 @@ int main(int argc, char *argv[])
             return Fail(QStringLiteral("--pty %1: %2").arg(options.ptyLink, error));
         ready << "pty" << server.PtyLink();
     }
-#ifdef DORALIX_SIM_WITH_CARD_OPTIONS
     ProgramContext context{controller, server, &app};
     if (!StartCardProgramOptions(parser, context, ready, error))
         return Fail(error);
-#endif
 
     program.statePath = options.statePath;
     StopSignals stopSignals;

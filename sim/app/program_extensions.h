@@ -1,19 +1,6 @@
 #pragma once
-// Where other sim folders add options to the doralix-sim program.
-//
-// The card folder may provide sim/cards/card_program_options.h declaring, in
-// namespace doralix::sim:
-//
-//   // Adds --desk-reader, --desk-family, --present-cards, --present-interval ...
-//   void AddCardProgramOptions(QCommandLineParser &parser);
-//   // Starts what those options ask for once the controller and its transports
-//   // run. Returns false and sets `error` when an option is wrong; appends the
-//   // words it wants in the ready line to `readyParts` (e.g. "desk-reader", "/tmp/desk").
-//   bool StartCardProgramOptions(const QCommandLineParser &parser, ProgramContext &context,
-//                                QStringList &readyParts, QString &error);
-//
-// The program calls both when that header exists (its option parsing lives in
-// sim/app/sim_options.cpp).
+// What the program hands to the parts that add options of their own to
+// doralix-sim (the card folder's desk reader and reader options).
 
 #include <QObject>
 
