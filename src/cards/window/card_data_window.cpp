@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,12 +29,19 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace doralix::cards {
 
 namespace {
 
 constexpr QSize kWindowSize(800, 600);
 constexpr int kColumnWidths[kCardColumnCount] = {70, 107, 55, 47, 56, 52, 84};
+// The widest text each column normally holds, "H" standing for the widest
+// hexadecimal digit: a column is widened to show it (and its heading) whole in
+// the window's font. Show texts are free text and keep their width.
+constexpr const char *kColumnSamples[kCardColumnCount] = {"0000000", "HHHHHHHHHHHHHHHH", "00", "0", "XXXX", "0", ""};
+constexpr int kCellPadding = 12;
 constexpr int kRowHeight = 20;
 constexpr int kRangeEditLength = 6;
 constexpr int kDefaultFirstCardNo = 1;
@@ -280,6 +288,24 @@ void TfrmCardData::ApplyCaptions()
         (this->*entry.box)->setText(Text(entry.text));
     pnlCardID->ApplyCaptions();
     m_model->RefreshHeadings();
+    WidenColumnsToContent();
+}
+
+void TfrmCardData::WidenColumnsToContent()
+{
+    const QFontMetrics cell(sgdCardData->font());
+    int hexDigit = 0;
+    for (char c : QByteArrayView("0123456789ABCDEF"))
+        hexDigit = std::max(hexDigit, cell.horizontalAdvance(QLatin1Char(c)));
+    QHeaderView *header = sgdCardData->horizontalHeader();
+    for (int c = 0; c < kCardColumnCount; ++c) {
+        const QString sample = QLatin1String(kColumnSamples[c]);
+        const int sampleWidth = cell.horizontalAdvance(QString(sample).remove(u'H')) + int(sample.count(u'H')) * hexDigit;
+        const int needed = std::max(sampleWidth + kCellPadding, header->sectionSizeHint(c));
+        // Only ever wider: a width the user chose stays.
+        if (sgdCardData->columnWidth(c) < needed)
+            sgdCardData->setColumnWidth(c, needed);
+    }
 }
 
 void TfrmCardData::EnterViewMode()

@@ -86,6 +86,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Widens columns too narrow for their usual content or heading in the current font.
+    void WidenColumnsToContent();
     friend class OperationFrame;
     void BuildControls();
     void FormCreate();
