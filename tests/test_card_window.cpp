@@ -84,7 +84,10 @@ void TestCardWindow::controlsAreNamedAndCaptioned()
     QCOMPARE(edAddCard->maxLength(), 4);
     QVERIFY(!f.window->findChild<QWidget *>(QStringLiteral("pnlAddCard_CardData"))->isVisible());
     QVERIFY(!f.window->pnlCardID->isVisible());
-    QCOMPARE(f.window->sgdCardData->columnWidth(1), 107);
+    // The card ID column keeps at least its set width and shows a whole ID.
+    QVERIFY(f.window->sgdCardData->columnWidth(1) >= 107);
+    QVERIFY(f.window->sgdCardData->columnWidth(1)
+            > f.window->sgdCardData->fontMetrics().horizontalAdvance(QStringLiteral("0000000000ABCDEF")));
     QCOMPARE(f.window->Grid().headerData(4, Qt::Horizontal).toString(), QStringLiteral("Card PIN."));
 }
 
