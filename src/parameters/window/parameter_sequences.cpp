@@ -169,6 +169,19 @@ void TfrmParameter::StopProgress()
     m_progress->HideProgress();
 }
 
+bool TfrmParameter::StartReadingInto(const QString &folder)
+{
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+    if (!IsFolder(folder))
+        return false;
+    m_workingFolder = folder;
+    SetPaths(folder);
+    StartSequenceProgress(kReadFromDeviceEntry, kReadingEntry);
+    Link().EnsureLinkOpen();
+    return true;
+}
+
 void TfrmParameter::ReadOnOpen()
 {
     EnterBusy();
@@ -176,13 +189,7 @@ void TfrmParameter::ReadOnOpen()
     m_backupMode = false;
     PumpEvents();
     const QString folder = FolderOfPathText(edPath01->text());
-    if (!folder.isEmpty())
-        QDir().mkpath(folder);
-    if (IsFolder(folder)) {
-        m_workingFolder = folder;
-        SetPaths(folder);
-        StartSequenceProgress(kReadFromDeviceEntry, kReadingEntry);
-        Link().EnsureLinkOpen();
+    if (StartReadingInto(folder)) {
         WaitCursor cursor;
         PumpEvents();
         for (const GroupEntry &entry : ParameterGroups()) {
@@ -286,13 +293,7 @@ void TfrmParameter::btnBackupClick()
     const QString folder = FolderOfPathText(edPath01->text());
     m_lastBackup = BackupReport();
     m_lastBackup.folder = edPath01->text();
-    if (!folder.isEmpty())
-        QDir().mkpath(folder);
-    if (IsFolder(folder)) {
-        m_workingFolder = folder;
-        SetPaths(folder);
-        StartSequenceProgress(kReadFromDeviceEntry, kReadingEntry);
-        Link().EnsureLinkOpen();
+    if (StartReadingInto(folder)) {
         WaitCursor cursor;
         PumpEvents();
         m_backupMode = true;

@@ -125,6 +125,9 @@ private:
     void RestorePathBox(QLineEdit *box, const QString &settingName);
     void ChooseFolderFor(QLineEdit *box, const QString &settingName);
     void StartSequenceProgress(int captionEntry, int textEntry);
+    // Creates `folder` with its parents and, when it is usable, makes it the
+    // working folder, shows the reading progress and checks the link.
+    bool StartReadingInto(const QString &folder);
     void StopProgress();
     void SetStatus(const QString &panel0, const QString &panel1);
     void OnSend();
