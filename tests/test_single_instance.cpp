@@ -111,15 +111,13 @@ public:
 class TestSingleInstance : public QObject
 {
     Q_OBJECT
-private slots:
-    void realProgramHoldsTheLock()
-    {
-        const QString program = qEnvironmentVariable("DORALIX");
-        if (program.isEmpty())
-            QSKIP("DORALIX (the program to start) is not set");
 
-        QProcess first;
-        first.start(program, {});
+    // Starts `program` as the first copy and, once it holds the lock, a
+    // second copy, which must show its box, end with 0 and leave the first
+    // copy running with its lock.
+    void ExpectSecondCopyRefused(QProcess &first, const QString &program, const QStringList &arguments)
+    {
+        first.start(program, arguments);
         QVERIFY(first.waitForStarted());
         QTRY_COMPARE_WITH_TIMEOUT(LockOwner(), first.processId(), kProcessBoundMs);
 
@@ -128,6 +126,19 @@ private slots:
         QCOMPARE(second.output, QStringLiteral("BOX\tSystem Message\tProgram is already running!\tOK only\n"));
         QCOMPARE(first.state(), QProcess::Running);
         QCOMPARE(LockOwner(), first.processId());
+    }
+
+private slots:
+    void realProgramHoldsTheLock()
+    {
+        const QString program = qEnvironmentVariable("DORALIX");
+        if (program.isEmpty())
+            QSKIP("DORALIX (the program to start) is not set");
+
+        QProcess first;
+        ExpectSecondCopyRefused(first, program, {});
+        if (QTest::currentTestFailed())
+            return;
 
         // A copy that died leaves its lock behind; the next start takes it over.
         first.kill();
@@ -148,15 +159,9 @@ private slots:
         before.close();
 
         QProcess first;
-        first.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kHoldArgument)});
-        QVERIFY(first.waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(LockOwner(), first.processId(), kProcessBoundMs);
-
-        const CopyResult second = StartCopy();
-        QCOMPARE(second.exitCode, 0);
-        QCOMPARE(second.output, QStringLiteral("BOX\tSystem Message\tProgram is already running!\tOK only\n"));
-        QCOMPARE(first.state(), QProcess::Running);
-        QCOMPARE(LockOwner(), first.processId());
+        ExpectSecondCopyRefused(first, QCoreApplication::applicationFilePath(), {QString::fromLatin1(kHoldArgument)});
+        if (QTest::currentTestFailed())
+            return;
         QFile after(settingsFile);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), settings);

@@ -11,9 +11,7 @@ std::unique_ptr<QWidget> NewMainWindow()
 {
     auto window = std::make_unique<doralix::TfrmQX440NT>();
     doralix::parameters::AttachParameterWindow(*window);
-    doralix::TfrmQX440NT *main = window.get();
-    QObject::connect(main, &doralix::TfrmQX440NT::CardWindowRequested, main,
-                     [main] { doralix::cards::RunCardWindow(main, main->ProgressWindow()); });
+    doralix::cards::AttachCardWindow(*window);
     return window;
 }
 

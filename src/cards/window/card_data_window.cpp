@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/main_window/main_window.h"
 #include "shell/progress/circle_indicator.h"
 #include "shell/progress/progress_state.h"
 #include "shell/progress/progress_window.h"
@@ -469,6 +470,12 @@ int RunCardWindow(QWidget *parent, TfrmProcess *progress)
     TfrmCardData window(parent, progress);
     ApplyLanguageFont(&window);
     return window.exec();
+}
+
+void AttachCardWindow(TfrmQX440NT &mainWindow)
+{
+    QObject::connect(&mainWindow, &TfrmQX440NT::CardWindowRequested, &mainWindow,
+                     [main = &mainWindow] { RunCardWindow(main, main->ProgressWindow()); });
 }
 
 } // namespace doralix::cards

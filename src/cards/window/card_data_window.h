@@ -23,6 +23,7 @@ class QWidget;
 namespace doralix {
 class BlinkingIndicator;
 class TfrmProcess;
+class TfrmQX440NT;
 }
 
 namespace doralix::cards {
@@ -144,5 +145,7 @@ public:
 // Creates the card window over `parent`, shows it modally and destroys it;
 // returns the dialog's result. `progress`: the program's progress window.
 int RunCardWindow(QWidget *parent, TfrmProcess *progress = nullptr);
+// Opens the card window each time the main window's Card data button asks for it.
+void AttachCardWindow(TfrmQX440NT &mainWindow);
 
 } // namespace doralix::cards
