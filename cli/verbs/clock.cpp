@@ -4,6 +4,7 @@
 
 #include "cli/verbs/controller_identity.h"
 #include "cli/verbs/verbs.h"
+#include "cli/printable_text.h"
 
 #include "link/device_link.h"
 #include "shell/clock/device_clock.h"
@@ -20,7 +21,7 @@ int SynchroniseClock(Context &ctx, const IdentifiedController &identity)
     ctx.out << "accepted: " << accepted << " of " << kClockSetSends << "\n";
     const auto clock = ReadClockOrDropLink([&] { return identity.version; });
     if (clock)
-        ctx.out << "clock: " << *clock << "\n";
+        ctx.out << "clock: " << PrintableText(*clock) << "\n";
     if (accepted == 0 || !clock) {
         ctx.err << "clock sync: "
                 << (accepted == 0 ? "the controller took none of the settings" : "the clock could not be read back")
@@ -57,7 +58,7 @@ Verb ClockVerb()
                 ctx.err << "clock get: the controller's clock could not be read\n";
                 return kExitFailed;
             }
-            ctx.out << "clock: " << identity.clock << "\n";
+            ctx.out << "clock: " << PrintableText(identity.clock) << "\n";
             return kExitOk;
         }
         return SynchroniseClock(ctx, identity);

@@ -4,6 +4,8 @@
 #include "cli/verbs/controller_identity.h"
 #include "cli/verbs/verbs.h"
 
+#include "cli/printable_text.h"
+
 namespace doralix::cli {
 
 Verb IdentifyVerb()
@@ -16,13 +18,13 @@ Verb IdentifyVerb()
     verb.run = [](Context &ctx) {
         const IdentifiedController identity = IdentifyController(ctx.connection.kind);
         if (!identity.serialNumber.isEmpty()) {
-            ctx.out << "address: " << QString::fromLatin1(identity.address) << "\n";
-            ctx.out << "serial-number: " << QString::fromLatin1(identity.serialNumber) << "\n";
+            ctx.out << "address: " << PrintableText(identity.address) << "\n";
+            ctx.out << "serial-number: " << PrintableText(identity.serialNumber) << "\n";
         }
         if (!identity.version.isEmpty())
-            ctx.out << "version: " << identity.version << "\n";
+            ctx.out << "version: " << PrintableText(identity.version) << "\n";
         if (!identity.clock.isEmpty())
-            ctx.out << "clock: " << identity.clock << "\n";
+            ctx.out << "clock: " << PrintableText(identity.clock) << "\n";
         else if (identity.identified)
             // On a serial line the controller stays identified without it.
             ctx.err << "identify: the controller's clock could not be read\n";

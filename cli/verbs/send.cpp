@@ -1,5 +1,7 @@
 #include "cli/verbs/verbs.h"
 
+#include "cli/printable_text.h"
+
 #include "link/command_sender.h"
 #include "link/device_link.h"
 
@@ -26,7 +28,7 @@ Verb SendVerb()
             ctx.err << "result " << result << "\n";
             return kExitFailed;
         }
-        ctx.out << QString::fromLatin1(Link().ReplyData()) << "\n";
+        ctx.out << PrintableText(Link().ReplyData()) << "\n";
         return kExitOk;
     };
     return verb;
