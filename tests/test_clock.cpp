@@ -290,7 +290,9 @@ void ClockTest::cliIdentifies_data()
     QTest::addColumn<QStringList>("requests");
     // The controller is at 0005. TCP and the serial line find the address
     // themselves; UDP is told it, as the window's UDP page is.
-    const QStringList found = {"0000AC", "0005AS", "0000AV44000001", "0005DB", "0005AF01", "0005QB"};
+    // 0005DB before 0005AS is the link's fence: 0001AS went unanswered, so
+    // before another AS goes out the line is shown clean of a late reply to it.
+    const QStringList found = {"0000AC", "0005DB", "0005AS", "0000AV44000001", "0005DB", "0005AF01", "0005QB"};
     QTest::newRow("tcp") << "tcp" << QStringList{} << QStringList{"0001AS", "0001AS", "0001AS"} + found;
     QTest::newRow("udp") << "udp" << QStringList{"--id", "5"}
                          << QStringList{"0005AS", "0005DB", "0005AF01", "0005QB"};

@@ -291,8 +291,10 @@ void MainWindowTest::identifiesOverPseudoTerminal()
     Click("btnComConnect");
     WaitIdle();
     QCOMPARE(Status(), kPrefix + QStringLiteral("Communication ok.  COM:3"));
+    // 0005DB is the link's fence: 0001AS went unanswered, so before another
+    // AS goes out the line is shown clean of any late reply to it.
     QCOMPARE(c.Requests(), (QStringList{QStringLiteral("0001AS"), QStringLiteral("0001AS"), QStringLiteral("0000AC"),
-                                        QStringLiteral("0005AS"), QStringLiteral("0000AV44000001"),
+                                        QStringLiteral("0005DB"), QStringLiteral("0005AS"), QStringLiteral("0000AV44000001"),
                                         QStringLiteral("0005DB"), QStringLiteral("0005AF01"), QStringLiteral("0005AB")}));
     QCOMPARE(Find<QLineEdit>("edComDeviceID")->text(), QStringLiteral("0005"));
     QCOMPARE(Find<QLineEdit>("edSetID")->text(), QStringLiteral("0005"));

@@ -1,5 +1,6 @@
 #include "link/device_link.h"
 
+#include "link/reply_guard.h"
 #include "link/transports/serial_transport.h"
 #include "link/transports/tcp_transport.h"
 #include "link/transports/udp_transport.h"
@@ -55,6 +56,7 @@ void DeviceLink::Adopt(Transport *transport, LinkKind kind)
     m_transport = transport;
     m_kind = kind;
     m_busy = false;
+    m_guard.Reset();
     ++m_generation;
     emit TransportReplaced();
 }
@@ -73,6 +75,7 @@ void DeviceLink::DropTransport()
         old->deleteLater();
     }
     m_transport = nullptr;
+    m_guard.Reset();
     ++m_generation;
     emit TransportReplaced();
 }
@@ -156,6 +159,8 @@ bool DeviceLink::EnsureLinkOpen()
         // The connection dropped: start a new attempt; TcpConnected follows.
         PumpEvents();
         tcp->Connect();
+        // Nothing sent on the old connection can arrive on the new one.
+        m_guard.Reset();
         m_busy = false;
         PumpEvents();
         return true;
@@ -204,8 +209,6 @@ TransactionResult DeviceLink::Transact(const QByteArray &text, int skipCount)
 TransactionResult DeviceLink::Exchange(const QByteArray &text, int skipCount, QByteArray *rawReply)
 {
     m_replyData.clear();
-    ReplyScanner scanner;
-    scanner.Reset(skipCount);
 
     if (!m_transport)
         return kNothingExchanged;
@@ -224,94 +227,196 @@ TransactionResult DeviceLink::Exchange(const QByteArray &text, int skipCount, QB
     if (frame.isEmpty())
         return kNothingExchanged;
 
+    const EchoSpan request = EchoOf(text, skipCount);
+    if (m_guard.NeedsFence(text, request)) {
+        const WaitEnd fenced = Fence(request);
+        if (fenced != WaitEnd::Done)
+            return EndedWithoutReply(fenced);
+    }
+
     m_transport->PrepareForRequest();
     qCDebug(lcLink) << "send" << frame.toHex(' ');
-    if (!m_transport->Send(frame)) {
+    if (!m_transport->Send(frame))
+        return EndedWithoutReply(WaitEnd::SendFailed);
+
+    // A frame that does not repeat the request's echo answers an earlier
+    // request (see LineGuard) and is passed over.
+    ReplyScanner scanner;
+    scanner.Reset(skipCount);
+    TransactionResult result = kNoOutcome;
+    QByteArray data;
+    const WaitEnd end = Wait(kReplyTimeoutMs, [&](const QByteArray &bytes) {
+        if (rawReply)
+            rawReply->append(bytes);
+        for (const char c : bytes) {
+            const TransactionResult r = scanner.Feed(c);
+            if (r == kChecksumError)
+                return (result = r), true;
+            if (r == kNoOutcome)
+                continue;
+            if (RepeatsEcho(scanner.ReplyText(), request)) {
+                result = r;
+                data = scanner.ReplyData();
+            } else {
+                m_guard.Stray(scanner.ReplyText());
+            }
+        }
+        return result != kNoOutcome;
+    });
+    if (end != WaitEnd::Done && end != WaitEnd::TimedOut)
+        return EndedWithoutReply(end);
+    if (result == kNoOutcome) {
+        m_guard.NoReply(text, request);
+        return kNoReply;
+    }
+    if (result == kChecksumError) {
+        m_guard.Corrupted();
+        return result;
+    }
+    if (!m_guard.Answered(text, request)) {
+        // After a silence the answer may be owed to an earlier request with
+        // the same letters; the next exchange fences first.
+        qCDebug(lcLink) << "answer not trusted after a silence:" << data;
+        m_guard.NoReply(text, request);
+        return kNoReply;
+    }
+    m_replyData = data;
+    return result;
+}
+
+DeviceLink::WaitEnd DeviceLink::Fence(const EchoSpan &next)
+{
+    const EchoSpan fence{next.address, m_guard.FenceLettersFor(next)};
+    const QByteArray text = fence.address + fence.echo;
+    const bool traced = isSignalConnected(QMetaMethod::fromSignal(&DeviceLink::Exchanged));
+    const qint64 deadline = MonotonicMs() + m_lateReplyHorizonMs;
+    int copies = 0;
+
+    m_transport->PrepareForRequest();
+    ReplyScanner scanner;
+    scanner.Reset(int(text.size()));
+    // Without free letters there is nothing to fence with; waiting out the
+    // horizon is all that is left.
+    const QByteArray frame = fence.echo.isEmpty() ? QByteArray() : EncodeRequest(text);
+    // The fence goes out again after every reply time-out, in case it was the
+    // fence that got lost, until the horizon has passed.
+    for (;;) {
+        const qint64 left = deadline - MonotonicMs();
+        if (left <= 0) {
+            qCDebug(lcLink) << "no answer to the fence: the controller is taken as silent";
+            m_guard.FenceExpired(text, fence, copies);
+            return WaitEnd::Done;
+        }
+        if (!frame.isEmpty()) {
+            qCDebug(lcLink) << "fence" << frame.toHex(' ');
+            if (!m_transport->Send(frame))
+                return WaitEnd::SendFailed;
+            ++copies;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        QByteArray raw;
+        bool answered = false;
+        const WaitEnd end = Wait(int(qMin<qint64>(kReplyTimeoutMs, left)), [&](const QByteArray &bytes) {
+            if (traced)
+                raw.append(bytes);
+            for (const char c : bytes) {
+                const TransactionResult r = scanner.Feed(c);
+                if (r == kNoOutcome || r == kChecksumError)
+                    continue;
+                if (!frame.isEmpty() && RepeatsEcho(scanner.ReplyText(), fence))
+                    answered = true;
+                else
+                    m_guard.Stray(scanner.ReplyText());
+            }
+            return answered;
+        });
+        if (traced && !frame.isEmpty())
+            emit Exchanged(text, raw, answered ? kGoodReply : kNoReply, timer.nsecsElapsed() / 1000);
+        if (end != WaitEnd::Done && end != WaitEnd::TimedOut)
+            return end;
+        if (answered) {
+            m_guard.FenceAnswered(text, fence, copies);
+            return WaitEnd::Done;
+        }
+    }
+}
+
+TransactionResult DeviceLink::EndedWithoutReply(WaitEnd end)
+{
+    switch (end) {
+    case WaitEnd::Lost:
+    case WaitEnd::SendFailed:
+        // A TCP connection that drops or refuses a frame is re-established;
+        // a serial port or UDP endpoint that cannot send reports no reply.
         if (m_kind == LinkKind::Tcp) {
             EnsureLinkOpen();
             return kNothingExchanged;
         }
-        return kNoReply;
+        return end == WaitEnd::Lost ? kNothingExchanged : kNoReply;
+    case WaitEnd::Replaced:
+        return kNothingExchanged;
+    case WaitEnd::Done:
+    case WaitEnd::TimedOut:
+        break;
     }
-
-    ReplyCollector collector{scanner, rawReply};
-    const TransactionResult result = m_waitStrategy == WaitStrategy::EventDriven
-        ? WaitEventDriven(collector)
-        : WaitPolling(collector);
-    if (result == kGoodReply || IsRefusal(result))
-        m_replyData = scanner.ReplyData();
-    return result;
+    return kNoReply;
 }
 
-TransactionResult DeviceLink::ReplyCollector::Feed(const QByteArray &bytes)
+DeviceLink::WaitEnd DeviceLink::Wait(int timeoutMs, const std::function<bool(const QByteArray &)> &feed)
 {
-    if (raw)
-        raw->append(bytes);
-    return scanner.FeedAll(bytes);
+    return m_waitStrategy == WaitStrategy::EventDriven ? WaitEventDriven(timeoutMs, feed) : WaitPolling(timeoutMs, feed);
 }
 
-TransactionResult DeviceLink::WaitEventDriven(ReplyCollector &collector)
+DeviceLink::WaitEnd DeviceLink::WaitEventDriven(int timeoutMs, const std::function<bool(const QByteArray &)> &feed)
 {
     const QPointer<Transport> transport = m_transport;
     const quint64 generation = m_generation;
 
-    TransactionResult result = collector.Feed(transport->TakeReceived());
-    if (result != kNoOutcome)
-        return result;
+    if (feed(transport->TakeReceived()))
+        return WaitEnd::Done;
 
-    bool lost = false;
+    WaitEnd end = WaitEnd::TimedOut;
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
     limit.setTimerType(Qt::PreciseTimer);
-    connect(&limit, &QTimer::timeout, &loop, [&] {
-        result = kNoReply;
-        loop.quit();
-    });
+    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(transport, &Transport::BytesArrived, &loop, [&] {
-        if (!transport)
-            return;
-        const TransactionResult r = collector.Feed(transport->TakeReceived());
-        if (r != kNoOutcome) {
-            result = r;
+        if (transport && feed(transport->TakeReceived())) {
+            end = WaitEnd::Done;
             loop.quit();
         }
     });
     connect(transport, &Transport::Lost, &loop, [&] {
-        lost = true;
+        end = WaitEnd::Lost;
         loop.quit();
     });
     // A close or reopen of the link from a handler that runs during the wait
     // ends the wait: the reply can no longer be ours.
     connect(this, &DeviceLink::TransportReplaced, &loop, &QEventLoop::quit);
-    limit.start(kReplyTimeoutMs);
+    limit.start(timeoutMs);
     loop.exec();
 
     if (generation != m_generation || !transport)
-        return kNothingExchanged;
-    if (result == kNoOutcome && lost) {
-        if (m_kind == LinkKind::Tcp)
-            EnsureLinkOpen();
-        return kNothingExchanged;
-    }
-    return result == kNoOutcome ? kNoReply : result;
+        return WaitEnd::Replaced;
+    return end;
 }
 
-TransactionResult DeviceLink::WaitPolling(ReplyCollector &collector)
+DeviceLink::WaitEnd DeviceLink::WaitPolling(int timeoutMs, const std::function<bool(const QByteArray &)> &feed)
 {
     const QPointer<Transport> transport = m_transport;
     const quint64 generation = m_generation;
     const qint64 start = MonotonicMs();
     for (;;) {
-        const TransactionResult r = collector.Feed(transport->TakeReceived());
-        if (r != kNoOutcome)
-            return r;
+        if (feed(transport->TakeReceived()))
+            return WaitEnd::Done;
         QThread::msleep(kPollIntervalMs);
         PumpEvents();
         if (generation != m_generation || !transport)
-            return kNothingExchanged;
-        if (MonotonicMs() - start > kReplyTimeoutMs)
-            return kNoReply;
+            return WaitEnd::Replaced;
+        if (MonotonicMs() - start > timeoutMs)
+            return WaitEnd::TimedOut;
     }
 }
 

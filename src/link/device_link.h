@@ -4,6 +4,7 @@
 
 #include "link/transaction_result.h"
 #include "link/frame_codec.h"
+#include "link/reply_guard.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QSerialPort;
@@ -28,6 +30,9 @@ enum class LinkKind { Serial = 0, Tcp = 1, Udp = 2 };
 enum class WaitStrategy { EventDriven, Poll5ms };
 
 inline constexpr int kReplyTimeoutMs = 500;
+// How long a fence (see LineGuard) waits for its reply before the
+// controller is taken as silent.
+inline constexpr int kLateReplyHorizonMs = 3000;
 inline constexpr int kDefaultNetworkPort = 5001;
 
 class DeviceLink : public QObject
@@ -74,6 +79,11 @@ public:
     bool IsTcpConnected() const;
 
     void SetWaitStrategy(WaitStrategy strategy) { m_waitStrategy = strategy; }
+    // The requests whose late replies are still kept apart (see LineGuard).
+    const LineGuard &Guard() const { return m_guard; }
+    // Tests only: a shorter late-reply horizon, so that a silent controller
+    // costs them less time. The program always uses kLateReplyHorizonMs.
+    void SetLateReplyHorizonForTesting(int ms) { m_lateReplyHorizonMs = ms; }
 
 signals:
     void TcpConnected();
@@ -89,18 +99,22 @@ private:
     DeviceLink();
     void Adopt(Transport *transport, LinkKind kind);
     void DropTransport();
-    // Feeds received bytes to the scanner, keeping a copy for the trace.
-    struct ReplyCollector
-    {
-        ReplyScanner &scanner;
-        QByteArray *raw;
-        TransactionResult Feed(const QByteArray &bytes);
-    };
-    TransactionResult WaitEventDriven(ReplyCollector &collector);
-    TransactionResult WaitPolling(ReplyCollector &collector);
+    // How a wait for a frame ended.
+    enum class WaitEnd { Done, TimedOut, Lost, Replaced, SendFailed };
+    // Runs the event loop until `feed`, given every received chunk in order,
+    // says it is done, or `timeoutMs` passes, or the link drops or changes.
+    WaitEnd Wait(int timeoutMs, const std::function<bool(const QByteArray &)> &feed);
+    WaitEnd WaitEventDriven(int timeoutMs, const std::function<bool(const QByteArray &)> &feed);
+    WaitEnd WaitPolling(int timeoutMs, const std::function<bool(const QByteArray &)> &feed);
+    // Sends fences until one is answered or the fence horizon passes, so
+    // that no reply owed to an earlier request can be taken for `next`'s.
+    WaitEnd Fence(const EchoSpan &next);
+    TransactionResult EndedWithoutReply(WaitEnd end);
     TransactionResult Exchange(const QByteArray &text, int skipCount, QByteArray *rawReply);
 
     QPointer<Transport> m_transport;
+    LineGuard m_guard;
+    int m_lateReplyHorizonMs = kLateReplyHorizonMs;
     LinkKind m_kind = LinkKind::Serial;
     bool m_busy = false;
     bool m_deviceIdentified = false;

@@ -74,6 +74,7 @@ void ReplyScanner::Reset(int skipCount)
     m_end = 0;
     m_skip = skipCount < 0 ? 0 : skipCount;
     m_replyData.clear();
+    m_replyText.clear();
 }
 
 TransactionResult ReplyScanner::Feed(char c)
@@ -124,6 +125,11 @@ TransactionResult ReplyScanner::Evaluate()
     const qsizetype nul = data.indexOf('\0');
     if (nul >= 0)
         data.truncate(nul);
+    QByteArray text(m_buffer.data() + 1, textLength);
+    const qsizetype textNul = text.indexOf('\0');
+    if (textNul >= 0)
+        text.truncate(textNul);
+    m_replyText = text;
 
     if (data.size() == 2 && data[0] == kRefusalMark) {
         const char letter = data[1];

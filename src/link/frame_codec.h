@@ -81,6 +81,9 @@ public:
 
     const QByteArray &ReplyData() const { return m_replyData; }
     int ReplyLength() const { return int(m_replyData.size()); }
+    // The whole text of the last frame that passed its checksum, address and
+    // echo included (up to a NUL, like the data).
+    const QByteArray &ReplyText() const { return m_replyText; }
 
 private:
     TransactionResult Evaluate();
@@ -91,6 +94,7 @@ private:
     int m_end = 0;
     int m_skip = 0;
     QByteArray m_replyData;
+    QByteArray m_replyText;
 };
 
 // Scans a request frame on the controller side: 0x01 text 0x02 CRC CR.
