@@ -11,6 +11,7 @@
 #include "parameters/core/system_items.h"
 #include "parameters/window/parameter_window.h"
 #include "shell/progress/progress_state.h"
+#include "sim/fault_options.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -78,6 +79,9 @@ private slots:
     void restoreReports();
     void badLinesRefuseTheWholeRestore();
     void unusableFoldersAreReported();
+    void faultsEndInGoodDataOrAReportedFailure_data();
+    void faultsEndInGoodDataOrAReportedFailure();
+    void cliBackupOverDroppedConnections();
     void cliWritesTheWindowsFolderAndRestoresIt_data();
     void cliWritesTheWindowsFolderAndRestoresIt();
 
@@ -392,6 +396,84 @@ void BackupTest::unusableFoldersAreReported()
     Restore(m_dir.path());
     QVERIFY(m_sim.MessageTexts().last().startsWith(QStringLiteral("ERROR!\n01.txt: cannot read")));
     QVERIFY(!m_window->RestoreSuccessFlag());
+}
+
+void BackupTest::faultsEndInGoodDataOrAReportedFailure_data()
+{
+    // The controller's replies go wrong as a line or a controller can make
+    // them; each sequence ends with the right data or says that it failed.
+    QTest::addColumn<QStringList>("faults");
+    QTest::newRow("lost replies") << QStringList{"drop=0.3"};
+    QTest::newRow("bad checksums") << QStringList{"badcrc=0.3"};
+    QTest::newRow("1-byte pieces") << QStringList{"split=1"};
+    QTest::newRow("every item refused") << QStringList{"refuse=AF:C"};
+    QTest::newRow("lost replies, bad checksums, 2-byte pieces") << QStringList{"drop=0.2", "badcrc=0.2", "split=2"};
+}
+
+void BackupTest::faultsEndInGoodDataOrAReportedFailure()
+{
+    QFETCH(QStringList, faults);
+    sim::FaultOptions options;
+    QString error;
+    for (const QString &fault : faults)
+        QVERIFY2(options.AddFault(fault, &error), qPrintable(error));
+    m_sim.SetRecord("pinLockTime", 14, "4321");
+    const QString good = m_dir.filePath("good");
+    Backup(good);
+    const QByteArray baseline = FileContent(QDir(good).filePath("01.txt"));
+    const QByteArray earlier("AC0001\r\nAF011\r\n");
+    const QString target = m_dir.filePath("target");
+    QVERIFY(QDir().mkpath(target));
+    WriteFile(QDir(target).filePath("01.txt"), earlier);
+
+    // Backup: the whole file or the earlier one, and a failure is said.
+    m_sim.server->SetFaults(options);
+    Backup(target);
+    if (m_window->LastBackup().Complete()) {
+        QCOMPARE(FileContent(QDir(target).filePath("01.txt")), baseline);
+        QCOMPARE(m_sim.MessageTexts(), QStringList());
+    } else {
+        QCOMPARE(FileContent(QDir(target).filePath("01.txt")), earlier);
+        QVERIFY(m_sim.MessageTexts().value(0).startsWith(QStringLiteral("ERROR!\n01.txt: ")));
+    }
+
+    // Restore: "OK!" only when the controller holds every line afterwards.
+    m_sim.controller->Initialise();
+    m_sim.dialogs->messages.clear();
+    Restore(good);
+    const QString outcome = m_sim.MessageTexts().value(0);
+    m_sim.server->SetFaults({});
+    const QString check = m_dir.filePath("check");
+    Backup(check);
+    if (outcome == QLatin1String("OK!"))
+        QCOMPARE(FileContent(QDir(check).filePath("01.txt")), baseline);
+    else
+        QCOMPARE(outcome, QStringLiteral("ERROR!"));
+}
+
+void BackupTest::cliBackupOverDroppedConnections()
+{
+    if (qEnvironmentVariableIsEmpty("DORALIX_CLI"))
+        QSKIP("DORALIX_CLI is not set (run through ctest)");
+    QVERIFY(m_sim.server->ListenTcp(QHostAddress::LocalHost, 0));
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(m_sim.server->TcpPort());
+    const QString good = m_dir.filePath("good");
+    Backup(good);
+    const QByteArray baseline = FileContent(QDir(good).filePath("01.txt"));
+    const QByteArray earlier("AC0001\r\nAF011\r\n");
+    WriteFile(m_dir.filePath("01.txt"), earlier);
+
+    // The controller closes every connection after 10 replies.
+    sim::FaultOptions faults;
+    faults.disconnectAfter = 10;
+    m_sim.server->SetFaults(faults);
+    const CliRun backup = RunCli({"--tcp", address, "backup", m_dir.path()});
+    QCOMPARE(backup.exitCode, 1);
+    const QByteArray content = FileContent(m_dir.filePath("01.txt"));
+    if (backup.out.contains(QLatin1String("01.txt: saved")))
+        QCOMPARE(content, baseline);
+    else
+        QVERIFY2(content == earlier && backup.err.contains(QLatin1String("01.txt: ")), qPrintable(backup.err));
 }
 
 void BackupTest::cliWritesTheWindowsFolderAndRestoresIt_data()
