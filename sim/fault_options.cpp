@@ -6,9 +6,31 @@ namespace doralix::sim {
 
 namespace {
 
+constexpr int kLongestCommandKey = 8;
+
+// Two command letters, optionally followed by the start of the data in
+// upper-case letters and digits ("AE", "AF49").
 bool IsCommandLetters(const QString &text)
 {
-    return text.size() == 2 && text[0] >= 'A' && text[0] <= 'Z' && text[1] >= 'A' && text[1] <= 'Z';
+    if (text.size() < 2 || text.size() > kLongestCommandKey)
+        return false;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
+        const bool letter = c >= 'A' && c <= 'Z';
+        if (!letter && (at < 2 || c < '0' || c > '9'))
+            return false;
+    }
+    return true;
+}
+
+// The data of a fixed reply: printable ASCII, so that it fits a reply frame.
+bool IsReplyData(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c < QChar(0x20) || c > QChar(0x7E))
+            return false;
+    }
+    return true;
 }
 
 bool ParseProbability(const QString &text, double &out)
@@ -61,6 +83,15 @@ bool FaultOptions::AddFault(const QString &text, QString *error)
         refusals.insert(parts[0].toLatin1(), parts[1][0].toLatin1());
         return true;
     }
+    if (name == QLatin1String("reply")) {
+        const qsizetype colon = value.indexOf(':');
+        const QString command = value.left(colon);
+        const QString data = colon < 0 ? QString() : value.mid(colon + 1);
+        if (colon < 0 || !IsCommandLetters(command) || !IsReplyData(data))
+            return fail(QStringLiteral("expected reply=CMD:TEXT with TEXT printable ASCII, e.g. reply=AC:00001"));
+        replies.insert(command.toLatin1(), data.toLatin1());
+        return true;
+    }
     if (name == QLatin1String("badcrc"))
         return ParseProbability(value, badCrcProbability) || fail(QStringLiteral("probability 0 to 1 expected"));
     if (name == QLatin1String("drop"))
@@ -69,12 +100,12 @@ bool FaultOptions::AddFault(const QString &text, QString *error)
         return ParsePositive(value, splitBytes) || fail(QStringLiteral("positive number of bytes expected"));
     if (name == QLatin1String("disconnect-after"))
         return ParsePositive(value, disconnectAfter) || fail(QStringLiteral("positive number of replies expected"));
-    return fail(QStringLiteral("unknown fault (silent, refuse, badcrc, drop, split, disconnect-after)"));
+    return fail(QStringLiteral("unknown fault (silent, refuse, reply, badcrc, drop, split, disconnect-after)"));
 }
 
 bool FaultOptions::Any() const
 {
-    return latencyMs > 0 || baudRate > 0 || !silentCommands.isEmpty() || !refusals.isEmpty() || badCrcProbability > 0
+    return latencyMs > 0 || baudRate > 0 || !silentCommands.isEmpty() || !refusals.isEmpty() || !replies.isEmpty() || badCrcProbability > 0
            || dropProbability > 0 || splitBytes > 0 || disconnectAfter > 0;
 }
 

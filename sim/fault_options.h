@@ -14,8 +14,12 @@ struct FaultOptions
 {
     int latencyMs = 0;                   // every reply waits this long
     int baudRate = 0;                    // > 0: replies also wait the line time of request + reply at this rate
-    QSet<QByteArray> silentCommands;     // command letters never answered
-    QHash<QByteArray, char> refusals;    // command letters answered with 0x0E + letter
+    // A command is named by its two letters, optionally followed by the start
+    // of its data ("AE", "AF49"): it then stands for every request whose
+    // letters and data begin that way.
+    QSet<QByteArray> silentCommands;     // commands never answered
+    QHash<QByteArray, char> refusals;    // commands answered with 0x0E + letter
+    QHash<QByteArray, QByteArray> replies; // commands answered with this data, whatever they ask
     double badCrcProbability = 0.0;      // chance that a reply goes out with a wrong checksum
     double dropProbability = 0.0;        // chance that a reply is not sent at all
     quint32 seed = 1;                    // seed of the chances above
@@ -27,9 +31,9 @@ struct FaultOptions
     // Pause between the pieces of a split reply.
     static constexpr int kSplitGapMs = 3;
 
-    // Takes one fault text: "silent=AB,QB", "refuse=FA:C", "badcrc=0.2",
-    // "drop=0.5", "split=3" or "disconnect-after=10". Returns false and sets
-    // `error` for anything else.
+    // Takes one fault text: "silent=AB,QB", "refuse=FA:C", "reply=AC:00001",
+    // "badcrc=0.2", "drop=0.5", "split=3" or "disconnect-after=10". Returns
+    // false and sets `error` for anything else.
     bool AddFault(const QString &text, QString *error);
 
     bool Any() const;

@@ -53,6 +53,7 @@ void SimServer::SetFaults(const FaultOptions &faults)
     m_random.seed(faults.seed);
     m_controller.SetSilentCommands(faults.silentCommands);
     m_controller.SetForcedRefusals(faults.refusals);
+    m_controller.SetFixedReplies(faults.replies);
 }
 
 bool SimServer::Chance(double probability)

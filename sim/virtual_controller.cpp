@@ -29,6 +29,26 @@ bool AnswersSearchAddress(const QByteArray &letters)
     return letters == cmd::ReadSerialNumber || letters == cmd::SearchProbe || letters == cmd::ReadVersion;
 }
 
+// The fault entry whose command `request` (letters and data) begins with.
+template <typename Map>
+auto FindFault(const Map &faults, const QByteArray &request)
+{
+    for (auto it = faults.constBegin(); it != faults.constEnd(); ++it) {
+        if (request.startsWith(it.key()))
+            return it;
+    }
+    return faults.constEnd();
+}
+
+bool IsFaulted(const QSet<QByteArray> &commands, const QByteArray &request)
+{
+    for (const QByteArray &command : commands) {
+        if (request.startsWith(command))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 VirtualController::VirtualController(QObject *parent) : QObject(parent)
@@ -81,11 +101,14 @@ std::optional<QByteArray> VirtualController::Answer(const QByteArray &requestTex
     if (!addressed)
         return std::nullopt;
 
+    const QByteArray command = letters + data;
     CommandResult result = CommandResult::Refuse(kRefuseUnknownCommand);
-    if (m_silent.contains(letters))
+    if (IsFaulted(m_silent, command))
         result = CommandResult::Silence();
-    else if (const auto forced = m_refusals.constFind(letters); forced != m_refusals.constEnd())
+    else if (const auto forced = FindFault(m_refusals, command); forced != m_refusals.constEnd())
         result = CommandResult::Refuse(forced.value());
+    else if (const auto fixed = FindFault(m_fixedReplies, command); fixed != m_fixedReplies.constEnd())
+        result = CommandResult::Reply(fixed.value());
     else if (IsCommandLetter(letters[0]) && IsCommandLetter(letters[1]))
         result = Dispatch(letters, data);
 

@@ -54,9 +54,12 @@ public:
     // Fills `count` random cards; false when the build has no card store.
     void FillRandomCards(int count, quint32 seed);
 
-    // Faults: never answer these command letters; answer these with 0x0E + letter.
-    void SetSilentCommands(const QSet<QByteArray> &letters) { m_silent = letters; }
+    // Faults: never answer these commands; answer these with 0x0E + letter;
+    // answer these with this data. A command is its two letters, optionally
+    // followed by the start of its data ("AE", "AF49").
+    void SetSilentCommands(const QSet<QByteArray> &commands) { m_silent = commands; }
     void SetForcedRefusals(const QHash<QByteArray, char> &refusals) { m_refusals = refusals; }
+    void SetFixedReplies(const QHash<QByteArray, QByteArray> &replies) { m_fixedReplies = replies; }
 
     // The request log.
     RequestLog &Logger() { return m_log; }
@@ -83,6 +86,7 @@ private:
     std::shared_ptr<CardStore> m_cards;
     QSet<QByteArray> m_silent;
     QHash<QByteArray, char> m_refusals;
+    QHash<QByteArray, QByteArray> m_fixedReplies;
     RequestLog m_log;
     mutable qint64 m_clockTextSecond = -1;
     mutable QByteArray m_clockText;

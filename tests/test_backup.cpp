@@ -1,14 +1,17 @@
 // Parameter backup and restore against a virtual controller: the window's
 // sequences and doralix-cli's verbs write and read the same folder, a backup
-// never replaces a good file with a broken one, and a restore reports how it
-// went.
+// never replaces a good file with a broken one but leaves out what a
+// controller does not have, and a restore checks every line before it sends
+// one and reports how it went.
 
 #include "test_parameter_fixture.h"
 
 #include "parameters/core/backup_files.h"
 #include "parameters/core/read_steps.h"
+#include "parameters/core/system_items.h"
 #include "parameters/window/parameter_window.h"
 #include "shell/progress/progress_state.h"
+#include "sim/fault_options.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -65,18 +68,28 @@ private slots:
     void cleanup();
 
     void backupRestoreBackupGivesSameFolder();
-    void backupSkipsUnansweredOptionalItems();
+    void factoryBackupFolderBytes();
+    void absentOptionalSettingsLeaveOutTheirLine_data();
+    void absentOptionalSettingsLeaveOutTheirLine();
     void failedBackupKeepsEarlierFile_data();
     void failedBackupKeepsEarlierFile();
+    void wrongLengthAnswerLeavesOutOnlyItsLine_data();
+    void wrongLengthAnswerLeavesOutOnlyItsLine();
     void restoreReports_data();
     void restoreReports();
+    void badLinesRefuseTheWholeRestore();
     void unusableFoldersAreReported();
+    void faultsEndInGoodDataOrAReportedFailure_data();
+    void faultsEndInGoodDataOrAReportedFailure();
+    void cliBackupOverDroppedConnections();
     void cliWritesTheWindowsFolderAndRestoresIt_data();
     void cliWritesTheWindowsFolderAndRestoresIt();
 
 private:
     void Backup(const QString &folder);
     void Restore(const QString &folder);
+    // 01.txt of a backup of the controller as it stands, without faults.
+    QList<QByteArray> BaselineSystemLines();
     CliRun RunCli(const QStringList &arguments);
 
     ParameterSimFixture m_sim;
@@ -109,6 +122,13 @@ void BackupTest::Restore(const QString &folder)
 {
     m_window->findChild<QLineEdit *>(QStringLiteral("edPath02"))->setText(WithTrailingSeparator(folder));
     m_window->btnRestoreClick();
+}
+
+QList<QByteArray> BackupTest::BaselineSystemLines()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("baseline"));
+    Backup(folder);
+    return LoadLines(QDir(folder).filePath("01.txt"));
 }
 
 CliRun BackupTest::RunCli(const QStringList &arguments)
@@ -176,33 +196,81 @@ void BackupTest::backupRestoreBackupGivesSameFolder()
     QCOMPARE(m_window->WorkingFolder(), WithTrailingSeparator(second));
 }
 
-void BackupTest::backupSkipsUnansweredOptionalItems()
+void BackupTest::factoryBackupFolderBytes()
 {
-    // Item 03 is missing on some controllers: the backup is complete without it.
-    m_sim.SetRecord("readerDidoMode", 3, {});
+    // The folder a backup writes is what users keep and restore years later:
+    // its files, their line order and their CR LF line ends are pinned here
+    // for a controller with factory settings. Each group's file joins this
+    // table when its read-all is entered in the group registry.
+    const QMap<QString, QByteArray> expected{
+        {"01.txt", "AC0001\r\nAF010\r\nAF020\r\nAF030\r\nAF11000\r\nAF12005\r\nAF140030\r\nAF153\r\n"
+                   "AF420\r\nAF430\r\nAF440\r\nAF460\r\nAF470\r\nAF490\r\nAF610\r\nAF62000\r\nAF63000\r\n"
+                   "AF640\r\nAF65000\r\nAF660\r\nAF73010\r\nAF740\r\nAF750\r\nAF761\r\n"
+                   "JG001001001001\r\nAF711200\r\nDCA11A21B31E40\r\n"},
+    };
     Backup(m_dir.path());
+    QCOMPARE(Folder(m_dir.path()), expected);
+}
+
+void BackupTest::absentOptionalSettingsLeaveOutTheirLine_data()
+{
+    QTest::addColumn<QList<QByteArray>>("silent");
+    QTest::addColumn<int>("refusedItem"); // a system item the controller lacks, or 0
+    QTest::addColumn<bool>("earlierFile");
+    QTest::addColumn<QList<QByteArray>>("absentLines");
+
+    // A controller without a setting either never answers it or refuses it,
+    // as the window's opening read treats it; the backup is complete without
+    // it, in a fresh folder as well as over an earlier file.
+    QTest::newRow("item 03 refused") << QList<QByteArray>{} << 3 << false << QList<QByteArray>{"AF030"};
+    QTest::newRow("optional items unanswered") << QList<QByteArray>{"AF49", "AF73"} << 0 << true
+                                               << QList<QByteArray>{"AF490", "AF73010"};
+    QTest::newRow("serial ports unanswered") << QList<QByteArray>{"AE"} << 0 << false << QList<QByteArray>{};
+    QTest::newRow("push buttons unanswered") << QList<QByteArray>{"JG"} << 0 << true << QList<QByteArray>{"JG001001001001"};
+    QTest::newRow("Wiegand IDs and module table unanswered")
+        << QList<QByteArray>{"AF71", "DC"} << 0 << false << QList<QByteArray>{"AF711200", "DCA11A21B31E40"};
+}
+
+void BackupTest::absentOptionalSettingsLeaveOutTheirLine()
+{
+    QFETCH(QList<QByteArray>, silent);
+    QFETCH(int, refusedItem);
+    QFETCH(bool, earlierFile);
+    QFETCH(QList<QByteArray>, absentLines);
+    QList<QByteArray> expected = BaselineSystemLines();
+    for (const QByteArray &line : absentLines)
+        QVERIFY(expected.removeOne(line));
+    m_sim.controller->SetSilentCommands(QSet<QByteArray>(silent.begin(), silent.end()));
+    if (refusedItem != 0)
+        m_sim.SetRecord(FindSystemItem(refusedItem)->shapeName, refusedItem, {});
+    const QString folder = m_dir.filePath("backup");
+    if (earlierFile) {
+        QVERIFY(QDir().mkpath(folder));
+        WriteFile(QDir(folder).filePath("01.txt"), "AC0001\r\nAF011\r\n");
+    }
+    Backup(folder);
     QVERIFY(m_window->LastBackup().Complete());
+    QCOMPARE(LoadLines(QDir(folder).filePath("01.txt")), expected);
     QCOMPARE(m_sim.MessageTexts(), QStringList());
-    const QList<QByteArray> lines = LoadLines(m_dir.filePath("01.txt"));
-    QCOMPARE(lines.size(), SystemReadSteps().size() - 3); // no port lines, no item 03
-    QVERIFY(!lines.contains("AF03"));
 }
 
 void BackupTest::failedBackupKeepsEarlierFile_data()
 {
     QTest::addColumn<QByteArray>("refused");
     QTest::addColumn<QByteArray>("silent");
-    // Every controller has a controller ID: refusing it is a failure.
-    QTest::newRow("controller ID refused") << QByteArray("AC") << QByteArray();
-    // A controller may lack push buttons and then refuses them, but one
-    // that does not answer at all has lost the link: the backup lacks them.
-    QTest::newRow("push buttons unanswered") << QByteArray() << QByteArray("JG");
+    QTest::addColumn<QString>("problem");
+    // Every controller has a controller ID and the items not hidden at
+    // opening: a refusal or silence loses them, and the earlier file stays.
+    QTest::newRow("controller ID refused") << QByteArray("AC") << QByteArray() << "1 of its reads failed (AC)";
+    QTest::newRow("required item unanswered") << QByteArray() << QByteArray("AF11") << "1 of its reads failed (AF11)";
+    QTest::newRow("required item refused") << QByteArray("AF14") << QByteArray() << "1 of its reads failed (AF14)";
 }
 
 void BackupTest::failedBackupKeepsEarlierFile()
 {
     QFETCH(QByteArray, refused);
     QFETCH(QByteArray, silent);
+    QFETCH(QString, problem);
     const QString path = m_dir.filePath("01.txt");
     WriteFile(path, "AC0001\r\nAF011\r\n");
     if (!refused.isEmpty())
@@ -212,8 +280,40 @@ void BackupTest::failedBackupKeepsEarlierFile()
     Backup(m_dir.path());
     QCOMPARE(FileContent(path), QByteArray("AC0001\r\nAF011\r\n"));
     QVERIFY(!m_window->LastBackup().Complete());
-    QCOMPARE(m_sim.MessageTexts(),
-             QStringList{"ERROR!\n01.txt: 1 of its reads failed; the file was left as it was"});
+    QCOMPARE(m_sim.MessageTexts(), QStringList{"ERROR!\n01.txt: " + problem + "; the file was left as it was"});
+}
+
+void BackupTest::wrongLengthAnswerLeavesOutOnlyItsLine_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QByteArray>("leftOut");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("controller ID of 5") << QByteArray("AC") << QByteArray("00001") << QByteArray("AC0001")
+                                        << "AC was answered with 5 characters (expected: 4)";
+    QTest::newRow("push buttons of 13") << QByteArray("JG") << QByteArray("0121000030040") << QByteArray("JG001001001001")
+                                        << "JG was answered with 13 characters (expected: 12)";
+    QTest::newRow("Wiegand IDs of 3") << QByteArray("AF71") << QByteArray("123") << QByteArray("AF711200")
+                                      << "AF71 was answered with 3 characters (expected: 4)";
+    QTest::newRow("empty item") << QByteArray("AF11") << QByteArray() << QByteArray("AF11000")
+                                << "AF11 was answered with 0 characters (expected: at least 1)";
+}
+
+void BackupTest::wrongLengthAnswerLeavesOutOnlyItsLine()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, reply);
+    QFETCH(QByteArray, leftOut);
+    QFETCH(QString, problem);
+    QList<QByteArray> expected = BaselineSystemLines();
+    QVERIFY(expected.removeOne(leftOut));
+    m_sim.controller->SetFixedReplies({{command, reply}});
+    WriteFile(m_dir.filePath("01.txt"), "AC0001\r\nAF011\r\n");
+    Backup(m_dir.path());
+    // The file holds every other line; the user is told which one is missing.
+    QCOMPARE(LoadLines(m_dir.filePath("01.txt")), expected);
+    QVERIFY(!m_window->LastBackup().Complete());
+    QCOMPARE(m_sim.MessageTexts(), QStringList{"ERROR!\n01.txt: " + problem + "; that line was left out"});
 }
 
 void BackupTest::restoreReports_data()
@@ -230,6 +330,11 @@ void BackupTest::restoreReports_data()
         << "01.txt" << QByteArray("AF14XXXX\r\nAF011\r\n")
         << (QStringList(5, QStringLiteral("0001AF14XXXX")) << QStringLiteral("0001AF011")) << "ERROR!";
     QTest::newRow("empty file") << "03.txt" << QByteArray() << QStringList{} << "OK!";
+    // Lines end in CR LF, LF or CR alone; none of them is ever sent.
+    QTest::newRow("lines ending in CR alone") << "02.txt" << QByteArray("DI0123\rDI0000\r")
+                                              << QStringList{"0001DI0123", "0001DI0000"} << "OK!";
+    QTest::newRow("byte order mark before the first line")
+        << "01.txt" << QByteArray("\xEF\xBB\xBF" "AC0001\nAF011\n") << QStringList{"0001AC0001", "0001AF011"} << "OK!";
     // The module file is never restored, so this folder holds no backup.
     QTest::newRow("only the module file")
         << "11.txt" << QByteArray("AF011\r\n") << QStringList{} << "ERROR!\n%1: holds no backup files (01.txt ... 10.txt)";
@@ -250,6 +355,29 @@ void BackupTest::restoreReports()
     QVERIFY(m_window->InteractiveFlag());
 }
 
+void BackupTest::badLinesRefuseTheWholeRestore()
+{
+    // A good System file and a Door Set file with bad lines: every line is
+    // checked before the first is sent, and nothing is half restored.
+    WriteFile(m_dir.filePath("01.txt"), "AC0001\r\nAF011\r\n");
+    WriteFile(m_dir.filePath("02.txt"), "DI0123\r\nDI01\x03" "23\r\n\r\nDI\xC3\xA9\r\n");
+    m_sim.controller->ClearLog();
+    Restore(m_dir.path());
+    QCOMPARE(m_sim.Requests(), QStringList());
+    QCOMPARE(m_sim.MessageTexts(), QStringList{"ERROR!\n"
+                                               "02.txt line 2: byte 0x03 at column 5 is not printable ASCII\n"
+                                               "02.txt line 4: byte 0xC3 at column 3 is not printable ASCII\n"
+                                               "Nothing was sent to the controller."});
+    QVERIFY(!m_window->RestoreSuccessFlag());
+    QVERIFY(m_window->LastRestore().refused);
+
+    // The hidden write-all of one group checks its file the same way.
+    m_window->TxAll(GroupOf(ParameterGroup::DoorSet));
+    QCOMPARE(m_sim.Requests(), QStringList());
+    m_window->TxAll(GroupOf(ParameterGroup::System));
+    QCOMPARE(m_sim.Requests(), (QStringList{"0001AC0001", "0001AF011"}));
+}
+
 void BackupTest::unusableFoldersAreReported()
 {
     // A file where the folder should be: neither sequence can use it.
@@ -268,6 +396,84 @@ void BackupTest::unusableFoldersAreReported()
     Restore(m_dir.path());
     QVERIFY(m_sim.MessageTexts().last().startsWith(QStringLiteral("ERROR!\n01.txt: cannot read")));
     QVERIFY(!m_window->RestoreSuccessFlag());
+}
+
+void BackupTest::faultsEndInGoodDataOrAReportedFailure_data()
+{
+    // The controller's replies go wrong as a line or a controller can make
+    // them; each sequence ends with the right data or says that it failed.
+    QTest::addColumn<QStringList>("faults");
+    QTest::newRow("lost replies") << QStringList{"drop=0.3"};
+    QTest::newRow("bad checksums") << QStringList{"badcrc=0.3"};
+    QTest::newRow("1-byte pieces") << QStringList{"split=1"};
+    QTest::newRow("every item refused") << QStringList{"refuse=AF:C"};
+    QTest::newRow("lost replies, bad checksums, 2-byte pieces") << QStringList{"drop=0.2", "badcrc=0.2", "split=2"};
+}
+
+void BackupTest::faultsEndInGoodDataOrAReportedFailure()
+{
+    QFETCH(QStringList, faults);
+    sim::FaultOptions options;
+    QString error;
+    for (const QString &fault : faults)
+        QVERIFY2(options.AddFault(fault, &error), qPrintable(error));
+    m_sim.SetRecord("pinLockTime", 14, "4321");
+    const QString good = m_dir.filePath("good");
+    Backup(good);
+    const QByteArray baseline = FileContent(QDir(good).filePath("01.txt"));
+    const QByteArray earlier("AC0001\r\nAF011\r\n");
+    const QString target = m_dir.filePath("target");
+    QVERIFY(QDir().mkpath(target));
+    WriteFile(QDir(target).filePath("01.txt"), earlier);
+
+    // Backup: the whole file or the earlier one, and a failure is said.
+    m_sim.server->SetFaults(options);
+    Backup(target);
+    if (m_window->LastBackup().Complete()) {
+        QCOMPARE(FileContent(QDir(target).filePath("01.txt")), baseline);
+        QCOMPARE(m_sim.MessageTexts(), QStringList());
+    } else {
+        QCOMPARE(FileContent(QDir(target).filePath("01.txt")), earlier);
+        QVERIFY(m_sim.MessageTexts().value(0).startsWith(QStringLiteral("ERROR!\n01.txt: ")));
+    }
+
+    // Restore: "OK!" only when the controller holds every line afterwards.
+    m_sim.controller->Initialise();
+    m_sim.dialogs->messages.clear();
+    Restore(good);
+    const QString outcome = m_sim.MessageTexts().value(0);
+    m_sim.server->SetFaults({});
+    const QString check = m_dir.filePath("check");
+    Backup(check);
+    if (outcome == QLatin1String("OK!"))
+        QCOMPARE(FileContent(QDir(check).filePath("01.txt")), baseline);
+    else
+        QCOMPARE(outcome, QStringLiteral("ERROR!"));
+}
+
+void BackupTest::cliBackupOverDroppedConnections()
+{
+    if (qEnvironmentVariableIsEmpty("DORALIX_CLI"))
+        QSKIP("DORALIX_CLI is not set (run through ctest)");
+    QVERIFY(m_sim.server->ListenTcp(QHostAddress::LocalHost, 0));
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(m_sim.server->TcpPort());
+    const QString good = m_dir.filePath("good");
+    Backup(good);
+    const QByteArray baseline = FileContent(QDir(good).filePath("01.txt"));
+    const QByteArray earlier("AC0001\r\nAF011\r\n");
+    WriteFile(m_dir.filePath("01.txt"), earlier);
+
+    // The controller closes every connection after 10 replies.
+    sim::FaultOptions faults;
+    faults.disconnectAfter = 10;
+    m_sim.server->SetFaults(faults);
+    const CliRun backup = RunCli({"--tcp", address, "backup", m_dir.path()});
+    QCOMPARE(backup.exitCode, 1);
+    const QByteArray content = FileContent(m_dir.filePath("01.txt"));
+    if (backup.out.contains(QLatin1String("01.txt: saved")))
+        QCOMPARE(content, baseline);
+    else
+        QVERIFY2(content == earlier && backup.err.contains(QLatin1String("01.txt: ")), qPrintable(backup.err));
 }
 
 void BackupTest::cliWritesTheWindowsFolderAndRestoresIt_data()
@@ -297,8 +503,15 @@ void BackupTest::cliWritesTheWindowsFolderAndRestoresIt()
     const QString byCli = m_dir.filePath("cli");
     Backup(byWindow);
     const CliRun backup = RunCli({transport, address, "backup", byCli});
-    QCOMPARE(backup.exitCode, 0);
     QCOMPARE(Folder(byCli), Folder(byWindow));
+    QVERIFY2(backup.out.contains(QLatin1String("01.txt: saved\n")), qPrintable(backup.out));
+    // Groups this version cannot read yet are named, and the backup is not
+    // reported as done. The error stream is no terminal: no progress on it.
+    QCOMPARE(backup.exitCode, 1);
+    QStringList notBackedUp;
+    for (int file = 2; file <= 10; ++file)
+        notBackedUp << QStringLiteral("%1.txt: not backed up (this version cannot read the group yet)").arg(file, 2, 10, QLatin1Char('0'));
+    QCOMPARE(backup.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts), notBackedUp);
 
     m_sim.controller->Initialise();
     const CliRun restore = RunCli({transport, address, "restore", byCli});
@@ -311,6 +524,16 @@ void BackupTest::cliWritesTheWindowsFolderAndRestoresIt()
     const CliRun failing = RunCli({transport, address, "restore", byCli});
     QCOMPARE(failing.exitCode, 1);
     QCOMPARE(failing.out.trimmed(), QStringLiteral("ERROR!"));
+
+    // A bad line anywhere in the folder: named on the error stream, nothing sent.
+    WriteFile(QDir(byCli).filePath("03.txt"), "TA01\x04\r\n");
+    m_sim.controller->ClearLog();
+    const CliRun refused = RunCli({transport, address, "restore", byCli});
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.out.trimmed(), QStringLiteral("ERROR!"));
+    QCOMPARE(refused.err, QStringLiteral("03.txt line 1: byte 0x04 at column 5 is not printable ASCII\n"
+                                         "Nothing was sent to the controller.\n"));
+    QCOMPARE(m_sim.Requests(), QStringList());
 }
 
 QTEST_MAIN(BackupTest)

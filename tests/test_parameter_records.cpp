@@ -1,10 +1,13 @@
 // The widget-free parameter code: field tables against the record shapes,
 // reply decoding, the write records that must keep their width, module and
-// port codes, backup file lines and folder names.
+// port codes, backup file lines and folder names, and the check of the lines
+// a restore would send.
 
+#include "link/frame_codec.h"
 #include "parameters/core/backup_files.h"
 #include "parameters/core/field_layout.h"
 #include "parameters/core/module_codes.h"
+#include "parameters/core/restore_lines.h"
 #include "parameters/core/serial_port_codes.h"
 #include "parameters/core/system_items.h"
 
@@ -44,6 +47,10 @@ private slots:
     void folderOfPathText();
     void backupFileLines();
     void failedSaveKeepsEarlierFile();
+    void lineEnds_data();
+    void lineEnds();
+    void restoreLineCheck_data();
+    void restoreLineCheck();
 };
 
 void ParameterRecordsTest::layoutsFillTheirShapes()
@@ -302,6 +309,82 @@ void ParameterRecordsTest::failedSaveKeepsEarlierFile()
     bool ok = true;
     LoadLines(dir.path(), &ok, &error);
     QVERIFY(!ok);
+}
+
+void ParameterRecordsTest::lineEnds_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    const QList<QByteArray> two{"AC0001", "AF011"};
+    QTest::newRow("CR LF") << QByteArray("AC0001\r\nAF011\r\n") << two;
+    QTest::newRow("LF") << QByteArray("AC0001\nAF011\n") << two;
+    // A file whose lines end in CR alone must not become one line holding CR.
+    QTest::newRow("CR") << QByteArray("AC0001\rAF011\r") << two;
+    QTest::newRow("mixed, no end after the last") << QByteArray("AC0001\rAF011\nJG\r\nDC") << QList<QByteArray>{"AC0001", "AF011", "JG", "DC"};
+    QTest::newRow("blank lines kept in place") << QByteArray("AC0001\r\r\n\nAF011") << QList<QByteArray>{"AC0001", "", "", "AF011"};
+    QTest::newRow("byte order mark dropped") << QByteArray("\xEF\xBB\xBF" "AC0001\r\nAF011") << two;
+    QTest::newRow("byte order mark inside a line kept") << QByteArray("AC0001\r\n\xEF\xBB\xBF" "AF011") << QList<QByteArray>{"AC0001", "\xEF\xBB\xBF" "AF011"};
+    QTest::newRow("empty") << QByteArray() << QList<QByteArray>{};
+    QTest::newRow("byte order mark only") << QByteArray("\xEF\xBB\xBF") << QList<QByteArray>{};
+}
+
+void ParameterRecordsTest::lineEnds()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QList<QByteArray>, lines);
+    QCOMPARE(SplitLines(content), lines);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("01.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    QCOMPARE(LoadLines(file.fileName()), lines);
+}
+
+void ParameterRecordsTest::restoreLineCheck_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QList<QByteArray>>("commands");
+    QTest::addColumn<QStringList>("badLines"); // "line: start of the reason"
+
+    const QByteArray longest(MaxRestoreCommandLength(), 'A');
+    QTest::newRow("good lines trimmed, blank ones skipped")
+        << QByteArray("\xEF\xBB\xBF  AC0001 \r\n\r\n\t\r\nAF011\rJG012100003004\n")
+        << QList<QByteArray>{"AC0001", "AF011", "JG012100003004"} << QStringList{};
+    QTest::newRow("frame bytes inside a line")
+        << QByteArray("AF01\x03" "1\r\nAF02\x04\r\nAF11\x01" "000\r\nAF12000")
+        << QList<QByteArray>{"AF12000"}
+        << QStringList{"1: byte 0x03 at column 5", "2: byte 0x04 at column 5", "3: byte 0x01 at column 5"};
+    QTest::newRow("non-ASCII and inner tab")
+        << QByteArray("DJ1\xC3\xA9t\xC3\xA9\r\nAF01\t1\r\nAF\x7F\r\nAF011")
+        << QList<QByteArray>{"AF011"}
+        << QStringList{"1: byte 0xC3 at column 4", "2: byte 0x09 at column 5", "3: byte 0x7F at column 3"};
+    QTest::newRow("NUL") << QByteArray("AF01\0" "1", 7) << QList<QByteArray>{} << QStringList{"1: byte 0x00 at column 5"};
+    QTest::newRow("longest line fits, one more does not")
+        << longest + "\r\n" + longest + "B" << QList<QByteArray>{longest}
+        << QStringList{QStringLiteral("2: %1 characters, longer than a request can carry").arg(longest.size() + 1)};
+    QTest::newRow("a byte order mark after the start is no mark")
+        << QByteArray("AC0001\r\n\xEF\xBB\xBF" "AF011") << QList<QByteArray>{"AC0001"}
+        << QStringList{"2: byte 0xEF at column 1"};
+}
+
+void ParameterRecordsTest::restoreLineCheck()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QList<QByteArray>, commands);
+    QFETCH(QStringList, badLines);
+    const CheckedRestoreLines checked = CheckRestoreLines(content);
+    QCOMPARE(checked.commands, commands);
+    QCOMPARE(checked.badLines.size(), badLines.size());
+    for (qsizetype i = 0; i < badLines.size(); ++i) {
+        const QString seen = QStringLiteral("%1: %2").arg(checked.badLines[i].lineNumber).arg(checked.badLines[i].reason);
+        QVERIFY2(seen.startsWith(badLines[i]), qPrintable(seen));
+    }
+    // Every line let through makes a request frame behind a four-digit
+    // address; the first length refused is the first one the frame refuses.
+    for (const QByteArray &command : checked.commands)
+        QVERIFY(!doralix::EncodeRequest("0001" + command).isEmpty());
+    QVERIFY(doralix::EncodeRequest("0001" + QByteArray(MaxRestoreCommandLength() + 1, 'A')).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(ParameterRecordsTest)

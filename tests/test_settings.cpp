@@ -65,6 +65,25 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_machineFolder.path());
     }
 
+    // The names under which earlier runs stored a user's settings: a name
+    // that changes loses that setting for every user, so each is spelled
+    // out here rather than taken from the constants it checks.
+    void storedNamesStayAsTheyAre()
+    {
+        QCOMPARE(QString::fromLatin1(kSettingsOrganisation), QStringLiteral("TELVO"));
+        QCOMPARE(QString::fromLatin1(kSettingsApplication), QStringLiteral("QX440Utility"));
+        const QStringList names{
+            setting::kMainActivePage,   setting::kLanguageIndex,     setting::kDeviceId,        setting::kCommNo,
+            setting::kBaudRate,         setting::kNetNo,             setting::kNetIp,           setting::kUdpNo1,
+            setting::kUdpNo2,           setting::kUdpIp,             setting::kParameterSavePath,
+            setting::kParameterReadPath, setting::kCardReadFileName, setting::kCardSaveFileName,
+            setting::kCardNoMin,        setting::kCardNoMax,
+        };
+        QCOMPARE(names, (QStringList{"MainActivePage", "LanguageIndex", "DeviceID", "CommNo", "BaudRate", "NetNo",
+                                     "NetIP", "UdpNo1", "UdpNo2", "UdpIP", "QX440SavePath", "QX440ReadPath",
+                                     "CardDataRFileName", "CardDataSFileName", "CardNoMin", "CardNoMax"}));
+    }
+
     void init()
     {
         QFile::remove(StoreFile());

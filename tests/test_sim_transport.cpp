@@ -244,6 +244,31 @@ private slots:
         QCOMPARE(Exchange("0001AS").result, kGoodReply);
     }
 
+    void faultsOfOneItemAndFixedReplies()
+    {
+        // A fault may name a command with the start of its data: only the
+        // requests that begin that way are touched.
+        FaultOptions faults;
+        QString error;
+        QVERIFY(faults.AddFault("silent=AF49", &error));
+        QVERIFY(faults.AddFault("refuse=AE01:B", &error));
+        QVERIFY(faults.AddFault("reply=AF71:123", &error));
+        QVERIFY(faults.AddFault("reply=AC:", &error));
+        StartWithFaults(faults);
+        QCOMPARE(Exchange("0001AF49", 6, kSilenceWaitMs).result, kNoOutcome);
+        QCOMPARE(Exchange("0001AE01").result, kFirstRefusal + 1);
+        const Outcome fixed = Exchange("0001AF71");
+        QCOMPARE(fixed.result, kGoodReply);
+        QCOMPARE(fixed.data, QByteArray("123"));
+        const Outcome empty = Exchange("0001AC");
+        QCOMPARE(empty.result, kGoodReply);
+        QCOMPARE(empty.data, QByteArray());
+        const Outcome untouched = Exchange("0001AF42");
+        QCOMPARE(untouched.result, kGoodReply);
+        QCOMPARE(untouched.data, QByteArray("0"));
+        QCOMPARE(Exchange("0001AE00").result, kGoodReply);
+    }
+
     void certainBadChecksumAndDrop()
     {
         FaultOptions faults;
@@ -335,7 +360,14 @@ private slots:
         QTest::newRow("silent") << "silent=AB" << true;
         QTest::newRow("silent list") << "silent=AB,QB,FA" << true;
         QTest::newRow("silent lower case") << "silent=ab" << false;
+        QTest::newRow("silent item") << "silent=AF49,AE" << true;
+        QTest::newRow("silent item lower case") << "silent=AF4a" << false;
         QTest::newRow("refuse") << "refuse=FA:C" << true;
+        QTest::newRow("refuse item") << "refuse=AE01:C" << true;
+        QTest::newRow("reply") << "reply=AC:00001" << true;
+        QTest::newRow("reply with a colon in its text") << "reply=DC:A1:" << true;
+        QTest::newRow("reply without text") << "reply=AC" << false;
+        QTest::newRow("reply with a control byte") << "reply=AC:00\x03" << false;
         QTest::newRow("refuse letter H") << "refuse=FA:H" << false;
         QTest::newRow("refuse without letter") << "refuse=FA" << false;
         QTest::newRow("badcrc") << "badcrc=0.25" << true;

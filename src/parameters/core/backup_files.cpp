@@ -7,7 +7,8 @@ namespace doralix::parameters {
 
 namespace {
 constexpr char kLineEnd[] = "\r\n";
-}
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+} // namespace
 
 QString FolderOfPathText(const QString &text)
 {
@@ -22,38 +23,46 @@ QString WithTrailingSeparator(const QString &folder)
     return folder + QLatin1Char('/');
 }
 
-QList<QByteArray> LoadLines(const QString &path, bool *ok, QString *error)
+QList<QByteArray> SplitLines(const QByteArray &content)
 {
-    if (ok)
-        *ok = true;
     QList<QByteArray> lines;
-    QFile file(path);
-    if (!file.exists())
-        return lines;
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
-        if (error)
-            *error = file.errorString();
-        return lines;
-    }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (ok)
-            *ok = false;
-        if (error)
-            *error = file.errorString();
-        return {};
-    }
-    lines = content.split('\n');
-    // The line end after the last line does not start another line.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QByteArray &line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
+    qsizetype at = content.startsWith(kUtf8ByteOrderMark) ? qsizetype(sizeof kUtf8ByteOrderMark - 1) : 0;
+    while (at < content.size()) {
+        qsizetype end = at;
+        while (end < content.size() && content[end] != '\r' && content[end] != '\n')
+            ++end;
+        lines.append(content.mid(at, end - at));
+        if (end < content.size() && content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n')
+            ++end;
+        at = end + 1;
     }
     return lines;
+}
+
+FileRead ReadBackupFile(const QString &path, QByteArray *content, QString *error)
+{
+    content->clear();
+    QFile file(path);
+    if (!file.exists())
+        return FileRead::Missing;
+    if (file.open(QIODevice::ReadOnly)) {
+        *content = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return FileRead::Read;
+        content->clear();
+    }
+    if (error)
+        *error = file.errorString();
+    return FileRead::Failed;
+}
+
+QList<QByteArray> LoadLines(const QString &path, bool *ok, QString *error)
+{
+    QByteArray content;
+    const FileRead read = ReadBackupFile(path, &content, error);
+    if (ok)
+        *ok = read != FileRead::Failed;
+    return SplitLines(content);
 }
 
 bool SaveLines(const QString &path, const QList<QByteArray> &lines, QString *error)

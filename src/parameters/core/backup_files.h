@@ -15,7 +15,15 @@ QString FolderOfPathText(const QString &text);
 // `folder` with a trailing separator.
 QString WithTrailingSeparator(const QString &folder);
 
-// The lines of a backup file. A missing file gives no lines and `ok` true; a
+// The lines of a backup file's bytes. A line ends at CR LF, at LF alone or
+// at CR alone, so a file from any system splits the same way; the end after
+// the last line starts no further line. A UTF-8 byte order mark at the very
+// start, which some editors put there, is not part of the first line.
+QList<QByteArray> SplitLines(const QByteArray &content);
+enum class FileRead { Missing, Read, Failed };
+// The whole content of the file at `path`; the reason of a failure in `error`.
+FileRead ReadBackupFile(const QString &path, QByteArray *content, QString *error = nullptr);
+// The lines of a backup file (SplitLines). A missing file gives no lines and `ok` true; a
 // file that exists but cannot be read gives no lines, `ok` false and the
 // reason in `error`.
 QList<QByteArray> LoadLines(const QString &path, bool *ok = nullptr, QString *error = nullptr);

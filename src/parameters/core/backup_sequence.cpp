@@ -2,6 +2,7 @@
 
 #include "parameters/core/backup_files.h"
 #include "parameters/core/parameter_link.h"
+#include "parameters/core/restore_lines.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,15 +14,48 @@ QString GroupFilePath(const QString &folder, const GroupEntry &entry)
     return WithTrailingSeparator(folder) + QLatin1String(entry.fileName);
 }
 
+namespace {
+
+QString ReadNames(const QList<ReadIssue> &issues)
+{
+    QStringList names;
+    for (const ReadIssue &issue : issues) {
+        if (issue.kind == ReadIssue::Kind::Lost)
+            names.append(QString::fromLatin1(issue.command));
+    }
+    return names.join(QLatin1String(", "));
+}
+
+QString LeftOutLine(const QString &file, const ReadIssue &issue)
+{
+    return QStringLiteral("%1: %2 was answered with %3 characters (expected: %4%5); that line was left out")
+        .arg(file, QString::fromLatin1(issue.command))
+        .arg(issue.replyLength)
+        .arg(issue.exactLength ? QString() : QStringLiteral("at least "))
+        .arg(issue.expectedLength);
+}
+
+} // namespace
+
 bool BackupReport::Complete() const
 {
     if (!folderUsable)
         return false;
     for (const GroupBackupOutcome &group : groups) {
-        if (group.readable && (!group.saved || group.lostReads > 0))
+        if (group.readable && (!group.saved || !group.issues.isEmpty() || group.lostReads > 0))
             return false;
     }
     return true;
+}
+
+QStringList BackupReport::FilesNotBackedUp() const
+{
+    QStringList files;
+    for (const GroupBackupOutcome &group : groups) {
+        if (!group.readable)
+            files.append(QLatin1String(group.entry->fileName));
+    }
+    return files;
 }
 
 QStringList BackupReport::Problems() const
@@ -34,20 +68,34 @@ QStringList BackupReport::Problems() const
             continue;
         const QString file = QLatin1String(group.entry->fileName);
         if (group.lostReads > 0)
-            problems.append(QStringLiteral("%1: %2 of its reads failed; the file was left as it was").arg(file).arg(group.lostReads));
+            problems.append(QStringLiteral("%1: %2 of its reads failed (%3); the file was left as it was")
+                                .arg(file)
+                                .arg(group.lostReads)
+                                .arg(ReadNames(group.issues)));
         else if (!group.saved)
             problems.append(QStringLiteral("%1: cannot write: %2").arg(file, group.fileError));
+        for (const ReadIssue &issue : group.issues) {
+            if (issue.kind == ReadIssue::Kind::WrongLength)
+                problems.append(LeftOutLine(file, issue));
+        }
     }
     return problems;
 }
 
-GroupBackupOutcome SaveGroupBackup(const GroupEntry &entry, const GroupReadResult &read, const QString &path)
+GroupBackupOutcome ReadOutcome(const GroupEntry &entry, const GroupReadResult &read)
 {
     GroupBackupOutcome outcome;
     outcome.entry = &entry;
     outcome.readable = true;
     outcome.failedReads = read.failedReads;
     outcome.lostReads = read.lostReads;
+    outcome.issues = read.issues;
+    return outcome;
+}
+
+GroupBackupOutcome SaveGroupBackup(const GroupEntry &entry, const GroupReadResult &read, const QString &path)
+{
+    GroupBackupOutcome outcome = ReadOutcome(entry, read);
     if (read.lostReads == 0)
         outcome.saved = SaveLines(path, read.lines, &outcome.fileError);
     return outcome;
@@ -85,55 +133,90 @@ BackupReport RunBackup(const QString &folder, const GroupBackup &backupGroup)
     return report;
 }
 
-void SendBackupLines(const QList<QByteArray> &lines, GroupRestoreOutcome *outcome)
+void SendBackupLines(const QList<QByteArray> &commands, GroupRestoreOutcome *outcome)
 {
-    for (const QByteArray &line : lines) {
-        const QByteArray command = line.trimmed();
-        if (command.isEmpty())
-            continue;
+    for (const QByteArray &command : commands) {
         ++outcome->linesSent;
         if (!SendCommand(command, command.left(2)))
             ++outcome->linesFailed;
     }
 }
 
-GroupRestoreOutcome RestoreGroup(const QString &path)
+int RestorePlan::LineCount() const
 {
-    GroupRestoreOutcome outcome;
-    outcome.fileFound = QFileInfo::exists(path);
-    if (!outcome.fileFound)
-        return outcome;
-    bool ok = true;
-    const QList<QByteArray> lines = LoadLines(path, &ok, &outcome.fileError);
-    if (ok)
-        SendBackupLines(lines, &outcome);
-    return outcome;
+    int count = 0;
+    for (const RestoreFile &file : files)
+        count += int(file.commands.size());
+    return count;
+}
+
+RestorePlan PlanRestore(const QString &folder)
+{
+    RestorePlan plan;
+    plan.folder = folder;
+    plan.folderUsable = !folder.isEmpty() && QFileInfo(folder).isDir();
+    if (!plan.folderUsable)
+        return plan;
+    for (const GroupEntry &entry : ParameterGroups()) {
+        if (!entry.inSequences)
+            continue;
+        const QString name = QLatin1String(entry.fileName);
+        QByteArray content;
+        QString error;
+        switch (ReadBackupFile(GroupFilePath(folder, entry), &content, &error)) {
+        case FileRead::Missing:
+            continue;
+        case FileRead::Failed:
+            plan.problems.append(QStringLiteral("%1: cannot read: %2").arg(name, error));
+            continue;
+        case FileRead::Read:
+            break;
+        }
+        CheckedRestoreLines checked = CheckRestoreLines(content);
+        for (const BadRestoreLine &bad : checked.badLines)
+            plan.problems.append(QStringLiteral("%1 line %2: %3").arg(name).arg(bad.lineNumber).arg(bad.reason));
+        plan.files.append({&entry, std::move(checked.commands)});
+    }
+    // A folder without a single backup file restores nothing: most likely
+    // the wrong folder was chosen, which must not end in "OK!".
+    if (plan.files.isEmpty() && plan.problems.isEmpty())
+        plan.problems.append(QStringLiteral("%1: holds no backup files (01.txt ... 10.txt)").arg(folder));
+    return plan;
+}
+
+RestoreReport RunRestore(const RestorePlan &plan, const GroupRestore &restoreGroup)
+{
+    RestoreReport report;
+    report.folder = plan.folder;
+    report.folderUsable = plan.folderUsable;
+    report.problems = plan.problems;
+    if (!plan.folderUsable)
+        return report;
+    if (!plan.Sendable()) {
+        report.refused = true;
+        if (!plan.files.isEmpty())
+            report.problems.append(QStringLiteral("Nothing was sent to the controller."));
+        return report;
+    }
+    for (const RestoreFile &file : plan.files) {
+        GroupRestoreOutcome outcome;
+        if (restoreGroup) {
+            outcome = restoreGroup(*file.entry, file.commands);
+        } else {
+            outcome.fileFound = true;
+            SendBackupLines(file.commands, &outcome);
+        }
+        report.linesSent += outcome.linesSent;
+        report.linesFailed += outcome.linesFailed;
+        if (!outcome.fileError.isEmpty())
+            report.problems.append(QStringLiteral("%1: %2").arg(QLatin1String(file.entry->fileName), outcome.fileError));
+    }
+    return report;
 }
 
 RestoreReport RunRestore(const QString &folder, const GroupRestore &restoreGroup)
 {
-    RestoreReport report;
-    report.folder = folder;
-    report.folderUsable = !folder.isEmpty() && QFileInfo(folder).isDir();
-    if (!report.folderUsable)
-        return report;
-    bool anyFile = false;
-    for (const GroupEntry &entry : ParameterGroups()) {
-        if (!entry.inSequences)
-            continue;
-        const GroupRestoreOutcome outcome =
-            restoreGroup ? restoreGroup(entry) : RestoreGroup(GroupFilePath(folder, entry));
-        report.linesSent += outcome.linesSent;
-        report.linesFailed += outcome.linesFailed;
-        anyFile = anyFile || outcome.fileFound;
-        if (!outcome.fileError.isEmpty())
-            report.problems.append(QStringLiteral("%1: cannot read: %2").arg(QLatin1String(entry.fileName), outcome.fileError));
-    }
-    // A folder without a single backup file restores nothing: most likely
-    // the wrong folder was chosen, which must not end in "OK!".
-    if (!anyFile)
-        report.problems.append(QStringLiteral("%1: holds no backup files (01.txt ... 10.txt)").arg(folder));
-    return report;
+    return RunRestore(PlanRestore(folder), restoreGroup);
 }
 
 } // namespace doralix::parameters

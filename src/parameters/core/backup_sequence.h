@@ -20,6 +20,7 @@ struct GroupBackupOutcome
     bool readable = false;     // the group has a read-all
     int failedReads = 0;
     int lostReads = 0;         // failed reads whose value the file would lack
+    QList<ReadIssue> issues;   // lost reads and lines left out, in read order
     bool saved = false;        // the file now holds this backup's lines
     QString fileError;
 };
@@ -31,12 +32,22 @@ struct BackupReport
     QList<GroupBackupOutcome> groups;
     // Every readable group was read completely and saved.
     bool Complete() const;
-    // One line per group that was not saved or lost reads, for the user.
+    // The files of the groups that this version cannot read yet, which a
+    // backup therefore leaves as they are.
+    QStringList FilesNotBackedUp() const;
+    // Complete, and no group was left out: everything asked for was done.
+    bool Everything() const { return Complete() && FilesNotBackedUp().isEmpty(); }
+    // One line per problem, for the user: files kept because reads were
+    // lost (naming the reads), lines left out, files that could not be written.
     QStringList Problems() const;
 };
 
+// The outcome of a group's read-all before anything is saved.
+GroupBackupOutcome ReadOutcome(const GroupEntry &entry, const GroupReadResult &read);
 // Writes the read-all's lines to the group's file. A group that lost reads
-// keeps its earlier file: a broken backup never replaces a good one.
+// keeps its earlier file: a broken backup never replaces a good one. Reads
+// of settings the controller does not have and answers of the wrong length
+// only leave their own line out; the file is written without it.
 GroupBackupOutcome SaveGroupBackup(const GroupEntry &entry, const GroupReadResult &read, const QString &path);
 // Read-all of one group plus saving it, without a window.
 GroupBackupOutcome BackupGroup(const GroupEntry &entry, const QString &folder);
@@ -54,26 +65,47 @@ struct GroupRestoreOutcome
     QString fileError;
 };
 
+// One group file of a restore, checked before anything is sent.
+struct RestoreFile
+{
+    const GroupEntry *entry = nullptr;
+    QList<QByteArray> commands; // the lines to send, trimmed, blank ones left out
+};
+
+// What a restore will send: every file of the folder read and every line
+// checked first, so that a folder with a bad line is refused as a whole and
+// nothing is half restored.
+struct RestorePlan
+{
+    QString folder;
+    bool folderUsable = false;
+    QList<RestoreFile> files;  // the group files found, in file order
+    QStringList problems;      // unreadable files and bad lines ("01.txt line 3: ...")
+    bool Sendable() const { return folderUsable && problems.isEmpty(); }
+    int LineCount() const;
+};
+
 struct RestoreReport
 {
     QString folder;
     bool folderUsable = false;
+    bool refused = false;  // the check found problems and nothing was sent
     int linesSent = 0;
     int linesFailed = 0;
     QStringList problems;
-    bool Succeeded() const { return folderUsable && linesFailed == 0 && problems.isEmpty(); }
+    bool Succeeded() const { return folderUsable && !refused && linesFailed == 0 && problems.isEmpty(); }
 };
 
-// Sends each line with its surrounding blanks removed and its first two
-// characters as echo; blank lines are skipped. A failed line does not stop
-// the others.
-void SendBackupLines(const QList<QByteArray> &lines, GroupRestoreOutcome *outcome);
-// Write-all of one group from its file, without a window.
-GroupRestoreOutcome RestoreGroup(const QString &path);
+// Sends each command with its first two characters as echo. A failed line
+// does not stop the others.
+void SendBackupLines(const QList<QByteArray> &commands, GroupRestoreOutcome *outcome);
+// Reads and checks the group files 01.txt ... 10.txt of `folder`.
+RestorePlan PlanRestore(const QString &folder);
 
-using GroupRestore = std::function<GroupRestoreOutcome(const GroupEntry &)>;
-// Writes every group of the sequences from `folder`, in file order; a group
-// without a file sends nothing. Without `restoreGroup`, RestoreGroup is used.
+using GroupRestore = std::function<GroupRestoreOutcome(const GroupEntry &, const QList<QByteArray> &commands)>;
+// Sends the plan's files in file order, or nothing at all when the plan has
+// problems. Without `restoreGroup`, SendBackupLines is used.
+RestoreReport RunRestore(const RestorePlan &plan, const GroupRestore &restoreGroup = {});
 RestoreReport RunRestore(const QString &folder, const GroupRestore &restoreGroup = {});
 
 } // namespace doralix::parameters

@@ -32,4 +32,16 @@ const GroupEntry &GroupOf(ParameterGroup group) { return kGroups[std::size_t(gro
 
 GroupReadResult ReadSystemGroup(ReadObserver *observer) { return RunReadSteps(SystemReadSteps(), observer); }
 
+int GroupReadCount(const GroupEntry &entry)
+{
+    if (!entry.readAll)
+        return 0;
+    switch (entry.group) {
+    case G::System:
+        return int(SystemReadSteps().size());
+    default:
+        return 0;
+    }
+}
+
 } // namespace doralix::parameters

@@ -31,5 +31,9 @@ std::span<const GroupEntry> ParameterGroups();
 const GroupEntry &GroupOf(ParameterGroup group);
 
 GroupReadResult ReadSystemGroup(ReadObserver *observer);
+// How many commands the group's read-all sends (0 while it has none), so
+// that a long backup can show how far it has come. A read-all entered in the
+// table above gets its count here.
+int GroupReadCount(const GroupEntry &entry);
 
 } // namespace doralix::parameters

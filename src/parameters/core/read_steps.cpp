@@ -96,6 +96,13 @@ bool RunReadStep(const ReadStep &step, QByteArray *reply, TransactionResult *res
     return ReplyAccepted(step, *reply);
 }
 
+bool ReadLost(const ReadStep &step, TransactionResult result)
+{
+    // A controller without an optional setting either never answers it or
+    // refuses it, as the window's opening read treats it.
+    return !step.optional || !(IsRefusal(result) || result == kNoReply);
+}
+
 GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ReadObserver *observer)
 {
     GroupReadResult result;
@@ -109,8 +116,22 @@ GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ReadObserver *observe
             result.lines.append(BackupLine(step, reply));
         if (!accepted) {
             ++result.failedReads;
-            if (!step.optional || !IsRefusal(sent))
+            ReadIssue issue;
+            issue.command = step.command;
+            issue.result = sent;
+            if (sent == kGoodReply) {
+                // Answered, but not with the record the step reads: only
+                // this line is left out, and the caller is told.
+                issue.kind = ReadIssue::Kind::WrongLength;
+                issue.replyLength = int(reply.size());
+                issue.expectedLength = step.replyLength;
+                issue.exactLength = step.exactLength;
+                if (step.keepsLine)
+                    result.issues.append(issue);
+            } else if (ReadLost(step, sent)) {
                 ++result.lostReads;
+                result.issues.append(issue);
+            }
         }
         if (observer)
             observer->AfterRead(step, accepted, reply);

@@ -56,15 +56,39 @@ public:
     virtual void AfterRead(const ReadStep &step, bool accepted, const QByteArray &reply) = 0;
 };
 
+// A read of a read-all whose value the backup lacks.
+struct ReadIssue
+{
+    enum class Kind {
+        Lost,        // no usable answer from a controller that has the setting
+        WrongLength, // answered, but with a reply of the wrong length: the line is left out
+    };
+    Kind kind = Kind::Lost;
+    QByteArray command;
+    TransactionResult result = kNothingExchanged; // of the exchange (Lost)
+    int replyLength = 0;                          // of the reply (WrongLength)
+    int expectedLength = 0;
+    bool exactLength = false;
+};
+
 // What a read-all collected.
 struct GroupReadResult
 {
     QList<QByteArray> lines;
+    // Reads without a good reply, whatever the reason.
     int failedReads = 0;
-    // Failed reads whose value the backup lacks: every failure except an
-    // optional setting that the controller refused (it does not have it).
+    // Failed reads of settings the controller has: a required setting that
+    // was not answered, or any setting whose exchange failed otherwise than
+    // by silence or refusal. An optional setting that the controller leaves
+    // unanswered or refuses is one it does not have: absent, not lost.
     int lostReads = 0;
+    // The lost reads and the answers of the wrong length, in read order.
+    QList<ReadIssue> issues;
 };
+
+// Whether a read of `step` that ended in `result` without a good reply lost
+// a value (as opposed to finding a setting this controller does not have).
+bool ReadLost(const ReadStep &step, TransactionResult result);
 
 // Sends the step; true with `reply` set when the reply is good. `result`
 // receives the outcome of the exchange.

@@ -6,6 +6,7 @@
 
 #include "link/device_link.h"
 #include "parameters/core/backup_files.h"
+#include "parameters/core/restore_lines.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "shell/catalogue/text_catalogue.h"
@@ -222,11 +223,7 @@ GroupBackupOutcome TfrmParameter::RxAll(const GroupEntry &entry)
     } else if (entry.readAll) {
         ReadFrame frame(*this);
         const GroupReadResult result = entry.readAll(&frame);
-        if (m_backupMode)
-            outcome = SaveGroupBackup(entry, result, BackupPath(entry.group));
-        outcome.readable = true;
-        outcome.failedReads = result.failedReads;
-        outcome.lostReads = result.lostReads;
+        outcome = m_backupMode ? SaveGroupBackup(entry, result, BackupPath(entry.group)) : ReadOutcome(entry, result);
     }
     PumpEvents();
     memo->clear();
@@ -239,22 +236,48 @@ GroupRestoreOutcome TfrmParameter::TxAll(const GroupEntry &entry)
     GroupRestoreOutcome outcome;
     if (entry.group == ParameterGroup::Module)
         return outcome;
+    // The group's file on its own: checked whole before any line is sent.
+    QByteArray content;
+    switch (ReadBackupFile(BackupPath(entry.group), &content, &outcome.fileError)) {
+    case FileRead::Missing:
+        return outcome;
+    case FileRead::Failed:
+        outcome.fileFound = true;
+        outcome.fileError = QStringLiteral("cannot read: %1").arg(outcome.fileError);
+        m_restoreSuccess = false;
+        return outcome;
+    case FileRead::Read:
+        break;
+    }
+    const CheckedRestoreLines checked = CheckRestoreLines(content);
+    if (!checked.badLines.isEmpty()) {
+        QStringList bad;
+        for (const BadRestoreLine &line : checked.badLines)
+            bad.append(QStringLiteral("line %1: %2").arg(line.lineNumber).arg(line.reason));
+        outcome.fileFound = true;
+        outcome.fileError = bad.join(QLatin1String("; "));
+        m_restoreSuccess = false;
+        return outcome;
+    }
+    return TxAllLines(entry, checked.commands);
+}
+
+GroupRestoreOutcome TfrmParameter::TxAllLines(const GroupEntry &entry, const QList<QByteArray> &commands)
+{
+    GroupRestoreOutcome outcome;
+    outcome.fileFound = true;
     EnterBusy();
     PumpEvents();
     QPlainTextEdit *memo = SaveMemo(entry.group);
-    const QString path = BackupPath(entry.group);
-    outcome.fileFound = QFileInfo::exists(path);
-    if (outcome.fileFound) {
-        const bool loaded = LoadLinesFromFile(memo, path, &outcome.fileError);
-        SetStatus(QString(), Text(kWritingEntry) + QStringLiteral("  "));
-        if (loaded) {
-            SendBackupLines(ToBytes(MemoLines(memo)), &outcome);
-        } else {
-            m_restoreSuccess = false;
-        }
-        if (outcome.linesFailed > 0)
-            m_restoreSuccess = false;
-    }
+    QStringList text;
+    for (const QByteArray &command : commands)
+        text.append(QString::fromLatin1(command));
+    memo->setPlainText(text.join(QLatin1Char('\n')));
+    PumpEvents();
+    SetStatus(QString(), Text(kWritingEntry) + QStringLiteral("  "));
+    SendBackupLines(commands, &outcome);
+    if (outcome.linesFailed > 0)
+        m_restoreSuccess = false;
     SetStatus(QString(), QString());
     memo->clear();
     PumpEvents();
@@ -333,7 +356,11 @@ void TfrmParameter::btnRestoreClick()
         PumpEvents();
         Link().EnsureLinkOpen();
         m_restoreSuccess = true;
-        m_lastRestore = RunRestore(folder, [this](const GroupEntry &entry) { return TxAll(entry); });
+        // Every file is read and every line checked before the first line is
+        // sent: a folder with a bad line is refused whole, with the list.
+        m_lastRestore = RunRestore(folder, [this](const GroupEntry &entry, const QList<QByteArray> &commands) {
+            return TxAllLines(entry, commands);
+        });
         if (!m_lastRestore.problems.isEmpty())
             m_restoreSuccess = false;
         PumpEvents();

@@ -64,7 +64,10 @@ public:
 
     // A group's read-all and write-all (also behind the hidden buttons).
     GroupBackupOutcome RxAll(const GroupEntry &entry);
+    // The write-all reads and checks the group's file and sends nothing when
+    // a line of it cannot be sent; TxAllLines sends lines already checked.
     GroupRestoreOutcome TxAll(const GroupEntry &entry);
+    GroupRestoreOutcome TxAllLines(const GroupEntry &entry, const QList<QByteArray> &commands);
 
     // The outcome of the last backup and restore, for callers that drive the
     // window without showing it.
