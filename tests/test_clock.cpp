@@ -179,7 +179,7 @@ void ClockTest::failedReadGivesUpAfterThirtyAttempts()
     faults.refusals.insert("AB", 'A');
     m_server->SetFaults(faults);
     QVERIFY(!ReadClockExchanges([] { return QStringLiteral("05.20-01"); }));
-    QCOMPARE(RequestsReceived().size(), kClockReadAttempts);
+    QCOMPARE(RequestsReceived().size(), 30);
 }
 
 void ClockTest::clockSettingSendsThirtyRequests()
@@ -232,7 +232,7 @@ void ClockTest::restartAndSpeedCommands()
     faults.silentCommands.insert("AR");
     m_server->SetFaults(faults);
     QCOMPARE(RestartController(RestartKind::Reboot), kNoReply);
-    QCOMPARE(RequestsReceived().size(), kRestartAttempts);
+    QCOMPARE(RequestsReceived(), QStringList(3, QStringLiteral("0001AR00")));
 }
 
 void ClockTest::setsAddressBySerialNumber()

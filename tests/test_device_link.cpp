@@ -1,6 +1,7 @@
 // The link's exchange over TCP, UDP and a pseudo-terminal serial port against
 // a peer whose replies each test controls.
 
+#include "link/command_sender.h"
 #include "link/device_link.h"
 #include "support/test_peer.h"
 
@@ -106,6 +107,41 @@ private slots:
         // The wait must never end before the limit.
         QVERIFY(timer.elapsed() >= kReplyTimeoutMs);
         QCOMPARE(Link().ReplyLength(), 0);
+    }
+
+    // The reply time-out as the controller sees it, spelled out rather than
+    // taken from the program's constant: an answer after 450 ms is heard,
+    // silence is waited out for 500 ms.
+    void replyTimeOutIsHalfASecond_data() { transports_data(); }
+    void replyTimeOutIsHalfASecond()
+    {
+        QFETCH(int, via);
+        QVERIFY(Connect(*peer, Via(via)));
+        peer->SetResponder([this](const QByteArray &request) {
+            const QByteArray frame = TestPeer::Answer(request, 6, "LATE");
+            QTimer::singleShot(450, Qt::PreciseTimer, peer.get(), [this, frame] { peer->SendRaw(frame); });
+            return QList<QByteArray>{};
+        });
+        QCOMPARE(Link().Transact("0001AB", 6), kGoodReply);
+        QCOMPARE(Link().ReplyData(), QByteArray("LATE"));
+
+        peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(Link().Transact("0001AB", 6), kNoReply);
+        QVERIFY(timer.elapsed() >= 500);
+    }
+
+    // Every command sent with the usual retries is tried five times on every
+    // transport before it counts as failed, refusals included.
+    void sendWithRetryMakesFiveAttempts_data() { transports_data(); }
+    void sendWithRetryMakesFiveAttempts()
+    {
+        QFETCH(int, via);
+        QVERIFY(Connect(*peer, Via(via)));
+        peer->SetResponder([](const QByteArray &r) { return QList<QByteArray>{TestPeer::Answer(r, 6, "\x0E" "C")}; });
+        QCOMPARE(SendWithRetry("AF11", "AF"), kFirstRefusal + 2);
+        QCOMPARE(peer->Requests(), QList<QByteArray>(5, "0001AF11"));
     }
 
     void outcomesOtherThanGood_data()
