@@ -92,6 +92,14 @@ bool FaultOptions::AddFault(const QString &text, QString *error)
         replies.insert(command.toLatin1(), data.toLatin1());
         return true;
     }
+    if (name == QLatin1String("late")) {
+        const QStringList parts = value.split(':');
+        int ms = 0;
+        if (parts.size() != 2 || !IsCommandLetters(parts[0]) || !ParsePositive(parts[1], ms))
+            return fail(QStringLiteral("expected late=CMD:MS, e.g. late=HB:600"));
+        lateCommands.insert(parts[0].toLatin1(), ms);
+        return true;
+    }
     if (name == QLatin1String("badcrc"))
         return ParseProbability(value, badCrcProbability) || fail(QStringLiteral("probability 0 to 1 expected"));
     if (name == QLatin1String("drop"))
@@ -100,12 +108,12 @@ bool FaultOptions::AddFault(const QString &text, QString *error)
         return ParsePositive(value, splitBytes) || fail(QStringLiteral("positive number of bytes expected"));
     if (name == QLatin1String("disconnect-after"))
         return ParsePositive(value, disconnectAfter) || fail(QStringLiteral("positive number of replies expected"));
-    return fail(QStringLiteral("unknown fault (silent, refuse, reply, badcrc, drop, split, disconnect-after)"));
+    return fail(QStringLiteral("unknown fault (silent, refuse, reply, late, badcrc, drop, split, disconnect-after)"));
 }
 
 bool FaultOptions::Any() const
 {
-    return latencyMs > 0 || baudRate > 0 || !silentCommands.isEmpty() || !refusals.isEmpty() || !replies.isEmpty() || badCrcProbability > 0
+    return latencyMs > 0 || baudRate > 0 || !silentCommands.isEmpty() || !refusals.isEmpty() || !replies.isEmpty() || !lateCommands.isEmpty() || badCrcProbability > 0
            || dropProbability > 0 || splitBytes > 0 || disconnectAfter > 0;
 }
 

@@ -20,6 +20,7 @@ struct FaultOptions
     QSet<QByteArray> silentCommands;     // commands never answered
     QHash<QByteArray, char> refusals;    // commands answered with 0x0E + letter
     QHash<QByteArray, QByteArray> replies; // commands answered with this data, whatever they ask
+    QHash<QByteArray, int> lateCommands; // commands answered this many ms late (after any earlier reply)
     double badCrcProbability = 0.0;      // chance that a reply goes out with a wrong checksum
     double dropProbability = 0.0;        // chance that a reply is not sent at all
     quint32 seed = 1;                    // seed of the chances above
@@ -32,7 +33,7 @@ struct FaultOptions
     static constexpr int kSplitGapMs = 3;
 
     // Takes one fault text: "silent=AB,QB", "refuse=FA:C", "reply=AC:00001",
-    // "badcrc=0.2", "drop=0.5", "split=3" or "disconnect-after=10". Returns
+    // "badcrc=0.2", "drop=0.5", "split=3", "disconnect-after=10" or "late=HB:600". Returns
     // false and sets `error` for anything else.
     bool AddFault(const QString &text, QString *error);
 

@@ -56,6 +56,20 @@ void SimServer::SetFaults(const FaultOptions &faults)
     m_controller.SetFixedReplies(faults.replies);
 }
 
+int SimServer::LateBy(const QByteArray &requestText) const
+{
+    // The command follows the address digits.
+    qsizetype at = 0;
+    while (at < requestText.size() && requestText[at] >= '0' && requestText[at] <= '9')
+        ++at;
+    const QByteArray command = requestText.mid(at);
+    for (auto it = m_faults.lateCommands.constBegin(); it != m_faults.lateCommands.constEnd(); ++it) {
+        if (command.startsWith(it.key()))
+            return it.value();
+    }
+    return 0;
+}
+
 bool SimServer::Chance(double probability)
 {
     if (probability <= 0.0)
@@ -82,7 +96,7 @@ void SimServer::Serve(ReplyChannel &channel, const QByteArray &requestText)
     const bool close = m_faults.disconnectAfter > 0 && channel.CanClose() && channel.RepliesSent() >= m_faults.disconnectAfter;
     if (close)
         log.Record("fault", channel.Transport(), "disconnect");
-    const auto delay = std::chrono::milliseconds(m_faults.latencyMs)
+    const auto delay = std::chrono::milliseconds(m_faults.latencyMs + LateBy(requestText))
                        + LineTime(requestText.size() + kFrameOverhead + frame.size(), m_faults.baudRate);
     channel.Send(frame, delay, m_faults.splitBytes, std::chrono::milliseconds(FaultOptions::kSplitGapMs), close);
 }

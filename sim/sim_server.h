@@ -55,6 +55,8 @@ private:
     // Answers one request that arrived on `channel`.
     void Serve(ReplyChannel &channel, const QByteArray &requestText);
     bool Chance(double probability);
+    // The extra delay a late=CMD:MS fault gives this request's reply.
+    int LateBy(const QByteArray &requestText) const;
     void AcceptTcp();
     void ReadUdp();
 

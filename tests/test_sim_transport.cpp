@@ -370,6 +370,10 @@ private slots:
         QTest::newRow("reply with a control byte") << "reply=AC:00\x03" << false;
         QTest::newRow("refuse letter H") << "refuse=FA:H" << false;
         QTest::newRow("refuse without letter") << "refuse=FA" << false;
+        QTest::newRow("late") << "late=HB:600" << true;
+        QTest::newRow("late item") << "late=AF11:700" << true;
+        QTest::newRow("late without delay") << "late=HB" << false;
+        QTest::newRow("late by nothing") << "late=HB:0" << false;
         QTest::newRow("badcrc") << "badcrc=0.25" << true;
         QTest::newRow("badcrc above 1") << "badcrc=1.5" << false;
         QTest::newRow("drop") << "drop=1" << true;
