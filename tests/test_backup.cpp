@@ -408,6 +408,10 @@ void BackupTest::faultsEndInGoodDataOrAReportedFailure_data()
     QTest::newRow("1-byte pieces") << QStringList{"split=1"};
     QTest::newRow("every item refused") << QStringList{"refuse=AF:C"};
     QTest::newRow("lost replies, bad checksums, 2-byte pieces") << QStringList{"drop=0.2", "badcrc=0.2", "split=2"};
+    // Answers that come after the reply time-out must not be taken for the
+    // answers of the requests after them.
+    QTest::newRow("replies later than the time-out") << QStringList{"late=AC:700", "late=AF1:650", "late=JG:1200"};
+    QTest::newRow("late replies among lost ones") << QStringList{"late=AF4:800", "drop=0.2"};
 }
 
 void BackupTest::faultsEndInGoodDataOrAReportedFailure()
