@@ -10,6 +10,8 @@
 #include "link/frame_codec.h"
 #include "sim/virtual_controller.h"
 
+#include <QJsonObject>
+
 using namespace doralix;
 
 namespace {
@@ -58,7 +60,12 @@ void Handle(sim::VirtualController &controller, const QByteArray &request)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
 {
     const QByteArray input(reinterpret_cast<const char *>(bytes), qsizetype(size));
-    sim::VirtualController controller;
+    // One controller for the whole run (building its card table takes
+    // longer than most inputs), put back to its first state before each input.
+    static sim::VirtualController controller;
+    static const QJsonObject firstState = controller.ToJson();
+    FUZZ_CHECK(controller.FromJson(firstState));
+    controller.ClearLog();
     for (const QByteArray &line : input.split('\n'))
         Handle(controller, line);
 
