@@ -16,6 +16,7 @@ namespace doralix::sim {
 namespace {
 
 bool IsCommandLetter(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsPrintable(char c) { return c >= 0x20 && c <= 0x7E; }
 
 // Commands a controller answers when addressed as "0000" on a shared bus.
 bool AnswersBroadcast(const QByteArray &letters, const QByteArray &data)
@@ -91,6 +92,10 @@ std::optional<QByteArray> VirtualController::Answer(const QByteArray &requestTex
     const QByteArray address = requestText.left(digits);
     const QByteArray letters = requestText.mid(digits, 2);
     const QByteArray data = requestText.mid(digits + 2);
+    // Control bytes where the command letters belong are line noise, not a
+    // command: a refusal echoing them (a 0x04, a NUL) would not be a frame.
+    if (!IsPrintable(letters[0]) || !IsPrintable(letters[1]))
+        return std::nullopt;
 
     const QByteArray &own = m_state.identity.address;
     bool addressed = false;

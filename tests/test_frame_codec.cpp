@@ -87,6 +87,7 @@ private slots:
         QTest::newRow("second frame in same chunk wins") << (EncodeReply("0001AV11") + av12) << 6 << kGoodReply << QByteArray("12");
         QTest::newRow("too long frame abandoned") << EncodeReply(QByteArray(2041, 'A')) << 0 << kNoOutcome << QByteArray();
         QTest::newRow("longest frame accepted") << EncodeReply(QByteArray(2040, 'A')) << 2036 << kGoodReply << QByteArray("AAAA");
+        QTest::newRow("end mark in noise after the checksum") << (av12.chopped(1) + "35959\x04\r") << 6 << kGoodReply << QByteArray("12");
         QTest::newRow("over-long frame then good one") << (EncodeReply(QByteArray(3000, 'A')) + av12) << 6 << kGoodReply << QByteArray("12");
     }
     void scanReply()

@@ -252,6 +252,8 @@ private slots:
         QTest::newRow("search DB") << QByteArray("01DB") << QByteArray("01DB05.20-01");
         QTest::newRow("search other id") << QByteArray("02AU") << QByteArray("-");
         QTest::newRow("two digits, other command") << QByteArray("01AB") << QByteArray("-");
+        QTest::newRow("end mark as a command letter") << QByteArray("0001A\x04") << QByteArray("-");
+        QTest::newRow("NUL as a command letter") << QByteArray("0001\0S", 6) << QByteArray("-");
     }
     void addressing()
     {

@@ -116,9 +116,10 @@ TransactionResult ReplyScanner::Evaluate()
             return kChecksumError;
     }
 
-    // Text runs from position 1 up to E - 2; the reply is a character string,
-    // so a NUL inside it ends the data.
-    const int textLength = m_end - 2;
+    // Text runs from position 1 up to the 0x04 the checksum covers: bytes
+    // after the checksum (noise, another 0x04) are never part of the reply.
+    // The reply is a character string, so a NUL inside it ends the data.
+    const int textLength = firstEnd - 1;
     QByteArray data;
     if (m_skip < textLength)
         data = QByteArray(m_buffer.data() + 1 + m_skip, textLength - m_skip);
