@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace doralix::sim {
 
 namespace {
@@ -31,7 +33,54 @@ bool ParsePositive(const QString &text, int &out)
     return true;
 }
 
+// "HB" or "HB0003": two command letters, then printable characters.
+bool IsRequestPrefix(const QString &text)
+{
+    if (text.size() < 2 || !IsCommandLetters(text.left(2)))
+        return false;
+    for (QChar c : text)
+        if (c.unicode() < 0x21 || c.unicode() > 0x7E)
+            return false;
+    return true;
+}
+
+// `text` with \xNN spelling a byte and \\ a backslash; nullopt when an
+// escape is malformed or a character is not Latin-1.
+std::optional<QByteArray> Unescaped(const QString &text)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() > 0xFF)
+            return std::nullopt;
+        if (c != u'\\') {
+            out += char(c.unicode());
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == u'\\') {
+            out += '\\';
+            ++i;
+            continue;
+        }
+        bool ok = false;
+        const int byte = text.mid(i + 2, 2).toInt(&ok, 16);
+        if (i + 3 >= text.size() || text[i + 1] != u'x' || !ok)
+            return std::nullopt;
+        out += char(byte);
+        i += 3;
+    }
+    return out;
+}
+
 } // namespace
+
+const QByteArray *FaultOptions::ReplacedReply(QByteArrayView lettersAndData) const
+{
+    for (const auto &[prefix, data] : replacedReplies)
+        if (lettersAndData.startsWith(prefix))
+            return &data;
+    return nullptr;
+}
 
 bool FaultOptions::AddFault(const QString &text, QString *error)
 {
@@ -69,13 +118,24 @@ bool FaultOptions::AddFault(const QString &text, QString *error)
         return ParsePositive(value, splitBytes) || fail(QStringLiteral("positive number of bytes expected"));
     if (name == QLatin1String("disconnect-after"))
         return ParsePositive(value, disconnectAfter) || fail(QStringLiteral("positive number of replies expected"));
-    return fail(QStringLiteral("unknown fault (silent, refuse, badcrc, drop, split, disconnect-after)"));
+    if (name == QLatin1String("reply")) {
+        // The value as given, not trimmed: blanks may be part of the reply.
+        const QString raw = text.mid(equals + 1);
+        const qsizetype colon = raw.indexOf(':');
+        const auto data = colon < 0 ? std::nullopt : Unescaped(raw.mid(colon + 1));
+        if (colon < 0 || !IsRequestPrefix(raw.left(colon)) || !data)
+            return fail(QStringLiteral(
+                "expected reply=CMD[DATA]:TEXT, e.g. reply=HB0003:0000\\x0D\\x0A (\\xNN for a byte)"));
+        replacedReplies.append({raw.left(colon).toLatin1(), *data});
+        return true;
+    }
+    return fail(QStringLiteral("unknown fault (silent, refuse, badcrc, drop, split, disconnect-after, reply)"));
 }
 
 bool FaultOptions::Any() const
 {
     return latencyMs > 0 || baudRate > 0 || !silentCommands.isEmpty() || !refusals.isEmpty() || badCrcProbability > 0
-           || dropProbability > 0 || splitBytes > 0 || disconnectAfter > 0;
+           || dropProbability > 0 || splitBytes > 0 || disconnectAfter > 0 || !replacedReplies.isEmpty();
 }
 
 } // namespace doralix::sim

@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
+#include <utility>
 
 namespace doralix::sim {
 
@@ -21,6 +23,12 @@ struct FaultOptions
     quint32 seed = 1;                    // seed of the chances above
     int splitBytes = 0;                  // > 0: replies go out in pieces of this many bytes
     int disconnectAfter = 0;             // > 0: a TCP connection is closed after this many replies
+    // A reply whose data is replaced: requests whose letters and data start
+    // with `first` (e.g. "HB" or "HB0003") are answered with the address,
+    // the echoed letters and `second`, whatever the controller would have
+    // said (a malformed card record: wrong length, CR, LF, commas, control
+    // bytes). The first matching entry wins.
+    QList<std::pair<QByteArray, QByteArray>> replacedReplies;
 
     // Bits per byte on the emulated serial line (start, 8 data, parity, stop).
     static constexpr int kBitsPerByte = 11;
@@ -28,9 +36,13 @@ struct FaultOptions
     static constexpr int kSplitGapMs = 3;
 
     // Takes one fault text: "silent=AB,QB", "refuse=FA:C", "badcrc=0.2",
-    // "drop=0.5", "split=3" or "disconnect-after=10". Returns false and sets
-    // `error` for anything else.
+    // "drop=0.5", "split=3", "disconnect-after=10" or "reply=HB0003:TEXT"
+    // (TEXT may spell any byte as \xNN and a backslash as \\). Returns
+    // false and sets `error` for anything else.
     bool AddFault(const QString &text, QString *error);
+
+    // The replaced data for a request's letters and data, if any.
+    const QByteArray *ReplacedReply(QByteArrayView lettersAndData) const;
 
     bool Any() const;
 };

@@ -64,10 +64,18 @@ bool SimServer::Chance(double probability)
 
 void SimServer::Serve(ReplyChannel &channel, const QByteArray &requestText)
 {
-    const std::optional<QByteArray> reply = m_controller.HandleRequest(requestText, channel.Transport());
+    std::optional<QByteArray> reply = m_controller.HandleRequest(requestText, channel.Transport());
     if (!reply)
         return;
     RequestLog &log = m_controller.Logger();
+    // The reply keeps the address and the echoed letters; its data is replaced.
+    constexpr qsizetype kAddressLength = 4;
+    constexpr qsizetype kEchoLength = kAddressLength + 2;
+    const QByteArrayView lettersAndData = QByteArrayView(requestText).sliced(qMin(kAddressLength, requestText.size()));
+    if (const QByteArray *replaced = m_faults.ReplacedReply(lettersAndData)) {
+        reply = reply->left(kEchoLength) + *replaced;
+        log.Record("fault", channel.Transport(), "reply " + *replaced);
+    }
     if (Chance(m_faults.dropProbability)) {
         log.Record("fault", channel.Transport(), "drop");
         return;

@@ -87,7 +87,7 @@ private slots:
                                    "--desk-reader <LINK>", "--desk-family <A|H|K>", "--present-cards <ID,ID,...>",
                                    "--present-interval <MS>", "--reader-cards <ID,ID,...>"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
-        for (const char *fault : {"silent=", "refuse=", "badcrc=", "drop=", "split=", "disconnect-after="})
+        for (const char *fault : {"silent=", "refuse=", "badcrc=", "drop=", "split=", "disconnect-after=", "reply="})
             QVERIFY2(help.contains(QLatin1String(fault)), fault);
     }
 

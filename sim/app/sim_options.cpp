@@ -66,7 +66,9 @@ void AddSimOptions(QCommandLineParser &parser)
                   "commands. refuse=CMD:LETTER: answer CMD with 0x0E and LETTER (A to G). badcrc=P: send a reply "
                   "with a wrong checksum with probability P (0 to 1). drop=P: leave a reply out with probability "
                   "P. split=N: send replies in N-byte pieces a few ms apart. disconnect-after=N: close a TCP "
-                  "connection after N replies.", "FAULT"},
+                  "connection after N replies. reply=CMD[DATA]:TEXT: answer requests whose letters and data start "
+                  "with CMD[DATA] (e.g. HB or HB0003) with TEXT after the echo, \\xNN spelling a byte (e.g. a "
+                  "malformed card record).", "FAULT"},
         {"log", "Write one line per request, reply and injected fault to FILE (direction, transport, text with "
                 "control bytes as \\xNN), flushed per line.", "FILE"},
     });
