@@ -40,6 +40,9 @@ struct Verb
     bool needsConnection = true;
     int minArgs = 0;
     int maxArgs = 0;
+    // Optional: checks the arguments before any connection is opened; false
+    // (after a message on `err`) is a usage error.
+    std::function<bool(const QStringList &args, QTextStream &err)> checkArgs;
     std::function<int(Context &)> run;
 };
 

@@ -106,6 +106,10 @@ int main(int argc, char *argv[])
             PrintVerbUsage(err, verb);
             return kExitUsage;
         }
+        if (verb.checkArgs && !verb.checkArgs(parsed->verbArgs, err)) {
+            PrintVerbUsage(err, verb);
+            return kExitUsage;
+        }
         if (verb.needsConnection && parsed->connection.kind == Connection::Kind::None) {
             err << "doralix-cli: " << verb.name << " needs a connection (--tcp, --udp or --serial)\n";
             PrintVerbUsage(err, verb);

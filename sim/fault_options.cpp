@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace doralix::sim {
 
 namespace {
@@ -23,7 +25,8 @@ bool IsCommandLetters(const QString &text)
     return true;
 }
 
-// The data of a fixed reply: printable ASCII, so that it fits a reply frame.
+// The text of a fixed reply as typed: printable ASCII (other bytes are
+// spelled \xNN).
 bool IsReplyData(const QString &text)
 {
     for (const QChar c : text) {
@@ -51,6 +54,34 @@ bool ParsePositive(const QString &text, int &out)
         return false;
     out = value;
     return true;
+}
+
+// `text` with \xNN spelling a byte and \\ a backslash; nullopt when an
+// escape is malformed or a character is not Latin-1.
+std::optional<QByteArray> Unescaped(const QString &text)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() > 0xFF)
+            return std::nullopt;
+        if (c != u'\\') {
+            out += char(c.unicode());
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == u'\\') {
+            out += '\\';
+            ++i;
+            continue;
+        }
+        bool ok = false;
+        const int byte = text.mid(i + 2, 2).toInt(&ok, 16);
+        if (i + 3 >= text.size() || text[i + 1] != u'x' || !ok)
+            return std::nullopt;
+        out += char(byte);
+        i += 3;
+    }
+    return out;
 }
 
 } // namespace
@@ -84,12 +115,15 @@ bool FaultOptions::AddFault(const QString &text, QString *error)
         return true;
     }
     if (name == QLatin1String("reply")) {
-        const qsizetype colon = value.indexOf(':');
-        const QString command = value.left(colon);
-        const QString data = colon < 0 ? QString() : value.mid(colon + 1);
-        if (colon < 0 || !IsCommandLetters(command) || !IsReplyData(data))
-            return fail(QStringLiteral("expected reply=CMD:TEXT with TEXT printable ASCII, e.g. reply=AC:00001"));
-        replies.insert(command.toLatin1(), data.toLatin1());
+        // The text as given, not trimmed: blanks may be part of the reply.
+        const QString raw = text.mid(equals + 1);
+        const qsizetype colon = raw.indexOf(':');
+        const QString command = raw.left(colon).trimmed();
+        const auto data = colon < 0 || !IsReplyData(raw.mid(colon + 1)) ? std::nullopt : Unescaped(raw.mid(colon + 1));
+        if (!IsCommandLetters(command) || !data)
+            return fail(QStringLiteral("expected reply=CMD:TEXT with TEXT printable ASCII and \\xNN for any other "
+                                       "byte, e.g. reply=AC:00001 or reply=HB0003:0000\\x0D\\x0A"));
+        replies.insert(command.toLatin1(), *data);
         return true;
     }
     if (name == QLatin1String("late")) {

@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
+#include <utility>
 
 namespace doralix::sim {
 
@@ -19,7 +21,11 @@ struct FaultOptions
     // letters and data begin that way.
     QSet<QByteArray> silentCommands;     // commands never answered
     QHash<QByteArray, char> refusals;    // commands answered with 0x0E + letter
-    QHash<QByteArray, QByteArray> replies; // commands answered with this data, whatever they ask
+    // Commands answered with this data, whatever they ask (a wrong length, a
+    // malformed card record with CR, LF, commas or control bytes). Keys are
+    // command letters with the start of the data ("HB", "HB0003"); the
+    // longest matching key wins.
+    QHash<QByteArray, QByteArray> replies;
     QHash<QByteArray, int> lateCommands; // commands answered this many ms late (after any earlier reply)
     double badCrcProbability = 0.0;      // chance that a reply goes out with a wrong checksum
     double dropProbability = 0.0;        // chance that a reply is not sent at all
@@ -33,8 +39,9 @@ struct FaultOptions
     static constexpr int kSplitGapMs = 3;
 
     // Takes one fault text: "silent=AB,QB", "refuse=FA:C", "reply=AC:00001",
-    // "badcrc=0.2", "drop=0.5", "split=3", "disconnect-after=10" or "late=HB:600". Returns
-    // false and sets `error` for anything else.
+    // "late=HB:600", "badcrc=0.2", "drop=0.5", "split=3" or
+    // "disconnect-after=10". A reply's text may spell any byte as \xNN and a
+    // backslash as \\. Returns false and sets `error` for anything else.
     bool AddFault(const QString &text, QString *error);
 
     bool Any() const;

@@ -30,15 +30,17 @@ bool AnswersSearchAddress(const QByteArray &letters)
     return letters == cmd::ReadSerialNumber || letters == cmd::SearchProbe || letters == cmd::ReadVersion;
 }
 
-// The fault entry whose command `request` (letters and data) begins with.
+// The fault entry whose command `request` (letters and data) begins with;
+// the longest, most particular one when several do.
 template <typename Map>
 auto FindFault(const Map &faults, const QByteArray &request)
 {
+    auto found = faults.constEnd();
     for (auto it = faults.constBegin(); it != faults.constEnd(); ++it) {
-        if (request.startsWith(it.key()))
-            return it;
+        if (request.startsWith(it.key()) && (found == faults.constEnd() || it.key().size() > found.key().size()))
+            found = it;
     }
-    return faults.constEnd();
+    return found;
 }
 
 bool IsFaulted(const QSet<QByteArray> &commands, const QByteArray &request)

@@ -1,6 +1,7 @@
 // The card window against a virtual controller: the grid and its state,
-// range edits, captions, reading a range of cards, writing cards one at a
-// time and in batches, delete-all and its wait.
+// range edits, captions, reading a range of cards (and the numbers a faulty
+// controller leaves unread), writing cards one at a time and in batches (bad
+// rows listed before anything is sent), delete-all and its wait.
 
 #include "test_card_window_fixture.h"
 
@@ -47,12 +48,17 @@ private slots:
     void readRange_data();
     void readRange();
     void readCancelledAfterCard37();
+    void readReportsNumbersNotRead_data();
+    void readReportsNumbersNotRead();
     void progressLines_data();
     void progressLines();
 
     void writeNormalRecords();
     void writeHighSpeedBatches_data();
     void writeHighSpeedBatches();
+    void badRowsAreListedBeforeWriting_data();
+    void badRowsAreListedBeforeWriting();
+    void badRowsCostNoGoodCardOfTheirBatch();
     void writeEmptyGridSendsNothing();
     void writeFailureReportsErrorCode_data();
     void writeFailureReportsErrorCode();
@@ -323,6 +329,8 @@ void TestCardWindow::progressLines()
         f.LoadGrid(cards);
         f.window->btnRestore->click();
     } else {
+        // Lines 1 and 2 have too few fields to be sent: skipped when asked.
+        f.dialogs.buttonAnswers << QMessageBox::Yes;
         f.WriteFile("progress.txt", cards);
         f.window->CardFileName = f.Path("progress.txt");
         f.window->WriteCardFileToDevice();
@@ -335,24 +343,86 @@ void TestCardWindow::progressLines()
     QCOMPARE(seen.ProgressCaption, QStringLiteral("Card data"));
 }
 
+void TestCardWindow::readReportsNumbersNotRead_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QStringList>("rows");     // card numbers in the grid
+    QTest::addColumn<int>("requests");         // HB requests in all
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("tooltip");
+
+    // Cards 2 and 4 of 1..5 are stored.
+    QTest::newRow("no fault") << QStringList{} << QStringList{"0002", "0004"} << 5 << " Record Count : 2" << "";
+    QTest::newRow("refused") << QStringList{"refuse=HB:C"} << QStringList{} << 25
+                             << " Record Count : 0   Card numbers not read: 5" << "0001-0005: refused (C)";
+    QTest::newRow("bad checksums") << QStringList{"badcrc=1"} << QStringList{} << 25
+                                   << " Record Count : 0   Card numbers not read: 5" << "0001-0005: bad reply: checksum mismatch";
+    // A malformed reply is no card and no empty slot; the rest are read.
+    QTest::newRow("23 characters for card 4") << QStringList{"reply=HB0004:00000000DEADBEEF010XXXX"}
+                                              << QStringList{"0002"} << 9 << " Record Count : 1   Card numbers not read: 1"
+                                              << "0004: bad reply: 23 characters, 24 expected";
+    QTest::newRow("CR LF and a comma for card 2") << QStringList{"reply=HB0002:00000000DEAD,EEF01\\x0D\\x0A0XX0"}
+                                                  << QStringList{"0004"} << 9 << " Record Count : 1   Card numbers not read: 1"
+                                                  << R"(0002: bad reply: card ID "00000000DEAD,EEF" is not well-formed)";
+    QTest::newRow("escape bytes for card 1") << QStringList{"reply=HB0001:\\x1B]0;pwned\\x07000000010XXXX0"}
+                                             << QStringList{"0002", "0004"} << 9
+                                             << " Record Count : 2   Card numbers not read: 1"
+                                             << "0001: bad reply: card ID \"\\x1B]0;pwned\\x07000000\" is not well-formed";
+    QTest::newRow("all-zero ID of a good reply is an empty slot") << QStringList{"reply=HB0004:000000000000000001012340"}
+                                                                  << QStringList{"0002"} << 5 << " Record Count : 1" << "";
+}
+
+void TestCardWindow::readReportsNumbersNotRead()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QStringList, rows);
+    QFETCH(int, requests);
+    QFETCH(QString, status);
+    QFETCH(QString, tooltip);
+    f.StoreCard(2, kIdA);
+    f.StoreCard(4, kIdB);
+    sim::FaultOptions options;
+    for (const QString &fault : faults) {
+        QString error;
+        QVERIFY2(options.AddFault(fault, &error), qPrintable(error));
+    }
+    f.server->SetFaults(options);
+    f.window->edtStartCardNo->setText("1");
+    f.window->edtEndCardNo->setText("5");
+    f.window->btnBackup->click();
+
+    QCOMPARE(f.Requests("HB").size(), requests);
+    QStringList numbers;
+    for (int row = 0; row < f.window->Grid().CardCount(); ++row)
+        numbers << f.GridRow(row)[0];
+    QCOMPARE(numbers, rows);
+    for (const QString &n : rows)
+        QCOMPARE(f.GridRow(int(rows.indexOf(n)))[1], n == "0002" ? QString(kIdA) : QString(kIdB));
+    QCOMPARE(f.window->StatusText(1), status);
+    QCOMPARE(f.window->StatusPanels[1]->toolTip(), tooltip);
+    QCOMPARE(f.window->LastReadOutcome().Complete(), tooltip.isEmpty());
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
 void TestCardWindow::writeNormalRecords()
 {
-    f.LoadGrid("12,ABCD,123,12,12,1,text\r\n"
+    f.LoadGrid("12,ABCD,23,2,12,1,text\r\n"
                "13,00000000000000FF,02,1,,0\r\n"
-               "JUNK\r\n" // an empty grid row: nothing is sent for it
-               "12345,1234,5,3,98765,1\r\n");
+               "12345,1234,5,3,9876,1\r\n"
+               "100000,00000000DEADBEEF,99,9,X1X2,9\r\n");
     f.window->btnRestore->click();
     QCOMPARE(f.Requests("HA"), (QList<QByteArray>{
-                                   // AppNo and Type keep their field widths, so PIN and APB stay in place.
                                    "0001HA0012000000000000ABCD23212XX1",
                                    "0001HA001300000000000000FF021XXXX0",
                                    QByteArray("0001HA0012345") + "0000000000001234" + "05" + "3" + "9876" + "1",
+                                   QByteArray("0001HA0100000") + "00000000DEADBEEF" + "99" + "9" + "X1X2" + "9",
                                }));
     const auto stored = f.controller->Cards()->Get(12);
     QVERIFY(stored);
     QCOMPARE(stored->pin, QStringLiteral("12XX"));
     QCOMPARE(stored->apb, QStringLiteral("1"));
     QVERIFY(f.dialogs.messages.isEmpty());
+    QVERIFY(f.window->LastWriteOutcome().Complete());
     bool isNumber = false;
     f.window->StatusText(1).toInt(&isNumber);
     QVERIFY2(isNumber, qPrintable(f.window->StatusText(1)));
@@ -373,8 +443,8 @@ void TestCardWindow::writeHighSpeedBatches()
     QByteArray file;
     for (int n = 1; n <= 45; ++n)
         file += QByteArray::number(n) + ",A" + QByteArray::number(n) + ",01,0,1234,0,T" + QByteArray::number(n) + "\r\n";
-    file.replace("T1\r\n", "ABCDEFGHIJKLMNOPQRS\r\n"); // card 1: cut to 16
-    file.replace("2,A2,01,0,1234,0,T2", "2,A2,123,12,1,0,Hi"); // card 2: AppNo/Type reduced, PIN padded
+    file.replace("T1\r\n", "ABCDEFGHIJKLMNOP\r\n"); // card 1: exactly 16
+    file.replace("2,A2,01,0,1234,0,T2", "2,A2,23,2,1,0,Hi"); // card 2: PIN padded, show text padded
     f.LoadGrid(file);
     f.window->cbx_highspeed->click();
     if (showText)
@@ -403,16 +473,120 @@ void TestCardWindow::writeHighSpeedBatches()
         QCOMPARE(f.controller->Cards()->ShowText(45), QByteArray("T45             "));
     }
     QCOMPARE(f.controller->Cards()->Count(), 45);
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void TestCardWindow::badRowsAreListedBeforeWriting_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("highSpeed");
+    QTest::addColumn<bool>("deleteAll");
+    QTest::addColumn<QByteArrayList>("commands");
+
+    QTest::newRow("skip them") << QMessageBox::Yes << false << false << QByteArrayList{"HA", "HA"};
+    QTest::newRow("skip them, high speed") << QMessageBox::Yes << true << false << QByteArrayList{"HP"};
+    QTest::newRow("skip them, delete all first") << QMessageBox::Yes << false << true << QByteArrayList{"HK", "HA", "HA"};
+    // Stopping sends nothing at all, not even the delete-all.
+    QTest::newRow("stop") << QMessageBox::No << false << false << QByteArrayList{};
+    QTest::newRow("stop, delete all ticked") << QMessageBox::No << false << true << QByteArrayList{};
+    QTest::newRow("box closed") << QMessageBox::Ok << true << true << QByteArrayList{};
+}
+
+void TestCardWindow::badRowsAreListedBeforeWriting()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, highSpeed);
+    QFETCH(bool, deleteAll);
+    QFETCH(QByteArrayList, commands);
+    f.StoreCard(99, kIdA);
+    // The values the issue found sent as other values, or sent to be
+    // refused and end the write.
+    f.LoadGrid("1,AAAA,01,0,XXXX,0\r\n"
+               "2,BBBB,123,0,XXXX,0\r\n"
+               "JUNK\r\n"
+               "4,DDDD,01,45,XXXX,0\r\n"
+               "0,EEEE\r\n"
+               "6,FFFF,01,0,123456,0\r\n"
+               "7," + QByteArray(100, 'F') + "\r\n"
+               "12345678,BBBB\r\n"
+               "-9,CCCC,01,0,XXXX,34\r\n"
+               "10,A#CD\r\n"
+               "11,ABCD,01,0,XXXX,1\r\n");
+    f.dialogs.buttonAnswers << answer;
+    if (highSpeed)
+        f.window->cbx_highspeed->click();
+    if (deleteAll)
+        f.window->cbxClearAllUser->click();
+    f.window->btnRestore->click();
+
+    const QString list = "row 2: AppNo \"123\" is not in 0..99\n"
+                         "row 3: empty row: no card number and no card ID\n"
+                         "row 4: Type \"45\" is not in 0..9\n"
+                         "row 5: card number \"0\" is not in 1..100000\n"
+                         "row 6: PIN \"123456\" is longer than 4 characters\n"
+                         "row 7: card ID \"FFFFFFFFFFFFFFFFFFFFFFFF...\" has 100 digits, at most 16\n"
+                         "row 8: card number \"12345678\" is not in 1..100000\n"
+                         "row 9: card number \"-9\" is not a decimal number; APB \"34\" is not in 0..9\n"
+                         "row 10: card ID \"000000000000A#CD\" is not hexadecimal";
+    QCOMPARE(f.MessageTexts(), QStringList{Text(464) + "\n\n" + list + "\n\n" + Text(465)});
+    QCOMPARE(f.dialogs.messages.first().buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(f.dialogs.messages.first().caption, QStringLiteral("System Message"));
+
+    QByteArrayList sent;
+    for (const QByteArray &request : f.Requests())
+        sent << request.mid(4, 2);
+    QCOMPARE(sent, commands);
+    if (commands.isEmpty()) {
+        QCOMPARE(f.controller->Cards()->Count(), 1); // card 99 is still there
+        QCOMPARE(f.window->StatusText(1), QString());
+    } else {
+        QCOMPARE(f.controller->Cards()->Count(), deleteAll ? 2 : 3);
+        QVERIFY(f.controller->Cards()->Get(1) && f.controller->Cards()->Get(11));
+        QCOMPARE(f.window->LastWriteOutcome().skipped.size(), 9);
+        QCOMPARE(f.window->LastWriteOutcome().cardsSent, 2);
+        QVERIFY(!f.window->LastWriteOutcome().failed);
+    }
+    QVERIFY(f.window->btnRestore->isEnabled());
+    QVERIFY(!f.window->ProgressWindow().isVisible());
+}
+
+void TestCardWindow::badRowsCostNoGoodCardOfTheirBatch()
+{
+    QByteArray file;
+    for (int n = 1; n <= 45; ++n)
+        file += QByteArray::number(n) + ",A" + QByteArray::number(n) + ",01,0,1234,0,T" + QByteArray::number(n) + "\r\n";
+    file.replace("2,A2,01,0,1234,0,T2", "2,A2,123,0,1234,0,T2");        // AppNo out of range
+    file.replace("30,A30,01,0,1234,0,T30", "30,A30,01,0,1234,0,\"" + QByteArray(17, 'x') + "\""); // show text too long
+    file.replace("45,A45", "45,AXYZ");                                   // the last row is bad
+    f.LoadGrid(file);
+    f.dialogs.buttonAnswers << QMessageBox::Yes;
+    f.window->cbx_highspeed->click();
+    f.window->cbx_showtext->click();
+    f.window->btnRestore->click();
+
+    QList<int> batchSizes;
+    for (const QByteArray &hp : f.Requests("HP"))
+        batchSizes << int((hp.size() - 6) / 31);
+    QCOMPARE(batchSizes, (QList<int>{20, 20, 2}));
+    QCOMPARE(f.Requests("HQ").size(), 3);
+    QCOMPARE(f.controller->Cards()->Count(), 42);
+    for (int n : {2, 30, 45})
+        QVERIFY2(!f.controller->Cards()->Get(n), qPrintable(QString::number(n)));
+    QCOMPARE(f.controller->Cards()->ShowText(44), QByteArray("T44             "));
+    QCOMPARE(f.MessageTexts().size(), 1); // the list, and no error afterwards
 }
 
 void TestCardWindow::writeEmptyGridSendsNothing()
 {
+    // The Part's edge "an empty grid sends one record for card number 0" is
+    // a fault: the placeholder row is no card and nothing is sent for it.
     f.window->btnRestore->click();
     QVERIFY(f.Requests().isEmpty());
     f.window->cbx_highspeed->click();
     f.window->btnRestore->click();
     QVERIFY(f.Requests().isEmpty());
     QVERIFY(f.dialogs.messages.isEmpty());
+    QCOMPARE(f.controller->Cards()->Count(), 0);
 }
 
 void TestCardWindow::writeFailureReportsErrorCode_data()
@@ -427,18 +601,17 @@ void TestCardWindow::writeFailureReportsErrorCode_data()
     const QByteArray twoCards = "1,AAAA\r\n2,BBBB\r\n";
     // Five attempts for card 1; card 2 is never sent.
     QTest::newRow("silent controller") << twoCards << QByteArray("HA") << true << false << QByteArrayList(5, "HA")
-                                       << "Error Code:2 Error!";
+                                       << "Error Code:2 Error!\nrow 1, card 1: 2 cards not sent";
     // A refused HQ sends the HP of the same batch again.
     QByteArrayList pairs;
     for (int i = 0; i < 5; ++i)
         pairs << "HP" << "HQ";
-    QTest::newRow("show texts refused") << twoCards << QByteArray("HQ") << false << true << pairs << "Error Code:23 Error!";
-    // A number the command cannot carry is refused before it is sent.
-    const QByteArray wideNumber = "1,AAAA\r\n12345678,BBBB\r\n3,CCCC\r\n";
-    QTest::newRow("eight-digit card number") << wideNumber << QByteArray() << false << false << QByteArrayList{"HA"}
-                                             << "Error Code:0 Error!";
-    QTest::newRow("eight-digit card number in a batch") << wideNumber << QByteArray() << false << true << QByteArrayList{}
-                                                        << "Error Code:0 Error!";
+    QTest::newRow("show texts refused") << twoCards << QByteArray("HQ") << false << true << pairs
+                                        << "Error Code:23 Error!\nrow 1, card 1: 2 cards not sent";
+    // A good card the controller refuses stops the write: the row is named.
+    const QByteArray threeCards = "1,AAAA\r\n2,BBBB\r\n3,CCCC\r\n";
+    QTest::newRow("refused") << threeCards << QByteArray("HA") << false << false << QByteArrayList(5, "HA")
+                             << "Error Code:23 Error!\nrow 1, card 1: 3 cards not sent";
 }
 
 void TestCardWindow::writeFailureReportsErrorCode()

@@ -5,6 +5,7 @@
 
 #include "test_card_window_fixture.h"
 
+#include "shell/catalogue/text_catalogue.h"
 #include "shell/settings/setting_names.h"
 #include "shell/settings/settings_access.h"
 
@@ -34,6 +35,9 @@ private slots:
     void missingFileLeavesTheGrid();
     void fileDialogsStartAtTheRememberedFile();
     void writeCardFileToDevice();
+    void writeCardFileToDeviceChecksEveryLine_data();
+    void writeCardFileToDeviceChecksEveryLine();
+    void longCardIdIsKeptWhole();
 };
 
 void TestCardWindowFile::readLines_data()
@@ -195,9 +199,84 @@ void TestCardWindowFile::writeCardFileToDevice()
     QCOMPARE(f.window->Grid().CardCount(), 0);
     QVERIFY(f.window->CardFileName.isEmpty());
     QCOMPARE(ReadSetting(setting::kCardReadFileName), f.Path("restore.txt"));
-    QCOMPARE(f.window->StatusText(1), QStringLiteral(" Record Count : 0"));
+    // Line 2 has too few fields to be sent: skipped and counted.
+    QCOMPARE(f.window->StatusText(1), QStringLiteral(" Record Count : 0   Bad lines skipped: 1"));
+    QCOMPARE(f.window->LastFileSendOutcome().badLines,
+             (QList<BadCard>{{2, "12", {"2 fields, 6 needed (card number, card ID, AppNo, Type, PIN, APB)"}}}));
     QVERIFY(f.dialogs.messages.isEmpty());
     QVERIFY(f.dialogs.fileRequests.size() == 1); // only the LoadGrid above asked
+}
+
+void TestCardWindowFile::writeCardFileToDeviceChecksEveryLine_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QList<int>>("written"); // card numbers the controller holds afterwards
+    QTest::addColumn<QString>("status");
+    // All restore: bad lines skipped and counted, no box.
+    QTest::newRow("silent") << true << QMessageBox::NoButton << QList<int>{1, 3, 8} << " Record Count : 0   Bad lines skipped: 5";
+    QTest::newRow("asked, skip") << false << QMessageBox::Yes << QList<int>{1, 3, 8} << " Record Count : 0   Bad lines skipped: 5";
+    QTest::newRow("asked, stop") << false << QMessageBox::No << QList<int>{} << " Record Count : 0";
+}
+
+void TestCardWindowFile::writeCardFileToDeviceChecksEveryLine()
+{
+    QFETCH(bool, silent);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QList<int>, written);
+    QFETCH(QString, status);
+    // A bad line never ends the write and never costs a good line.
+    f.WriteFile("restore.txt", "1,AAAA,01,0,XXXX,0,\r\n"
+                               "2,BBBB,123,0,XXXX,0,\r\n"
+                               "3,CCCC,02,1,12,1,\r\n"
+                               "0,DDDD,01,0,XXXX,0,\r\n"
+                               "5,00000000DEADBEEG,01,0,XXXX,0,\r\n"
+                               "\r\n"
+                               "7,EEEE,01,0,12345,0,\r\n"
+                               "8,FFFF,01,0,XXXX,0,\r\n");
+    if (answer != QMessageBox::NoButton)
+        f.dialogs.buttonAnswers << answer;
+    f.window->SilentMode = silent;
+    f.window->CardFileName = f.Path("restore.txt");
+    f.window->WriteCardFileToDevice();
+
+    QList<int> numbers;
+    for (int n = 1; n <= 8; ++n)
+        if (f.controller->Cards()->Get(n))
+            numbers << n;
+    QCOMPARE(numbers, written);
+    QCOMPARE(f.Requests("HA").size(), written.size()); // nothing bad was sent
+    QCOMPARE(f.window->StatusText(1), status);
+    if (silent) {
+        QVERIFY(f.dialogs.messages.isEmpty());
+    } else {
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QCOMPARE(f.dialogs.messages.first().text,
+                 Text(464) + "\n\n"
+                     + "line 2: AppNo \"123\" is not in 0..99\n"
+                       "line 4: card number \"0\" is not in 1..100000\n"
+                       "line 5: card ID \"00000000DEADBEEG\" is not hexadecimal\n"
+                       "line 6: 0 fields, 6 needed (card number, card ID, AppNo, Type, PIN, APB)\n"
+                       "line 7: PIN \"12345\" is longer than 4 characters"
+                     + "\n\n" + Text(465));
+    }
+    QVERIFY(f.window->CardFileName.isEmpty());
+}
+
+void TestCardWindowFile::longCardIdIsKeptWhole()
+{
+    // Read from file: a 20-digit ID is shown whole, not cut to its last 16,
+    // and "Write to device" refuses it instead of writing another card.
+    f.LoadGrid("1,123456789ABCDEF01234,01,0,XXXX,0,\r\n2,ABCD,01,0,XXXX,0,\r\n");
+    QCOMPARE(f.GridRow(0)[1], QStringLiteral("123456789ABCDEF01234"));
+    f.dialogs.buttonAnswers << QMessageBox::Yes;
+    f.window->btnRestore->click();
+    QCOMPARE(f.Requests("HA"), QList<QByteArray>{"0001HA0002000000000000ABCD010XXXX0"});
+    QVERIFY(f.MessageTexts().first().contains("row 1: card ID \"123456789ABCDEF01234\" has 20 digits, at most 16"));
+    // Saved back as it was read.
+    f.dialogs.pathAnswers << f.Path("back.txt");
+    f.window->btnSaveFile->click();
+    QCOMPARE(f.ReadFile("back.txt"), QByteArray("1,123456789ABCDEF01234,01,0,XXXX,0,\r\n2,000000000000ABCD,01,0,XXXX,0,\r\n"));
 }
 
 QTEST_MAIN(TestCardWindowFile)

@@ -1,4 +1,4 @@
-// The text catalogue: its 462 entries in three languages, the rows whose
+// The text catalogue: its 466 entries in three languages, the rows whose
 // texts are fixed, the Chinese columns' completeness and scripts, the data
 // file format, language switching and the language fonts.
 
@@ -51,9 +51,10 @@ private slots:
         QString error;
         const auto rows = ParseCatalogueFile(file.readAll(), kCatalogueSize, &error);
         QVERIFY2(rows.has_value(), qPrintable(error));
-        QCOMPARE(rows->size(), 462);
+        QCOMPARE(rows->size(), 466);
         QCOMPARE(Text(461, kEnglish), QStringLiteral("Error"));
-        QCOMPARE(Text(462, kEnglish), QString());
+        QCOMPARE(Text(465, kEnglish), QStringLiteral("Skip them and send the other cards?"));
+        QCOMPARE(Text(466, kEnglish), QString());
         QCOMPARE(Text(-1, kSimplifiedChinese), QString());
     }
 

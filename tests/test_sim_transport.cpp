@@ -353,6 +353,30 @@ private slots:
         QCOMPARE(Exchange("0001AS").result, kGoodReply);
     }
 
+    void replacedReplies_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("data"); // what the reply carries after the echo
+        QTest::newRow("every HB") << "reply=HB:short" << QByteArray("0001HB0005") << QByteArray("short");
+        QTest::newRow("this card") << "reply=HB0005:A\\x0D\\x0AB,\\\\" << QByteArray("0001HB0005") << QByteArray("A\r\nB,\\");
+        QTest::newRow("another card untouched") << "reply=HB0005:x" << QByteArray("0001HB0006") << QByteArray(24, '0');
+        QTest::newRow("another command untouched") << "reply=HB:x" << QByteArray("0001AS") << QByteArray("44000001");
+    }
+    void replacedReplies()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, data);
+        FaultOptions faults;
+        QString error;
+        QVERIFY2(faults.AddFault(fault, &error), qPrintable(error));
+        StartWithFaults(faults);
+        const Outcome outcome = Exchange(request);
+        QCOMPARE(outcome.result, kGoodReply);
+        QCOMPARE(outcome.data, data);
+    }
+
     void faultTexts_data()
     {
         QTest::addColumn<QString>("text");
@@ -380,6 +404,13 @@ private slots:
         QTest::newRow("split") << "split=3" << true;
         QTest::newRow("split 0") << "split=0" << false;
         QTest::newRow("disconnect-after") << "disconnect-after=10" << true;
+        QTest::newRow("reply") << "reply=HB:0000" << true;
+        QTest::newRow("reply for one card") << "reply=HB0003:0000\\x0D\\x0A,," << true;
+        QTest::newRow("reply empty text") << "reply=HB:" << true;
+        QTest::newRow("reply bad escape") << "reply=HB:\\xZZ" << false;
+        QTest::newRow("reply cut escape") << "reply=HB:\\x0" << false;
+        QTest::newRow("reply without text") << "reply=HB" << false;
+        QTest::newRow("reply lower-case letters") << "reply=hb:0" << false;
         QTest::newRow("unknown") << "explode=1" << false;
         QTest::newRow("no value") << "split" << false;
     }

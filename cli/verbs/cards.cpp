@@ -1,14 +1,22 @@
 // doralix-cli cards: read a range of cards into a card file, write a card
-// file to the controller, delete every card. The same card operations and
-// card file format as the card window.
+// file to the controller, delete every card. The same card operations, card
+// check and card file format as the card window.
+//
+// Nothing wrong is saved, sent or reported as success: a read replaces its
+// file only when every number was read (unless --keep-partial), a write
+// sends nothing while the file holds a bad line (unless --skip-bad), and the
+// exit status is 0 only when everything asked for was done.
 
 #include "cli/arguments.h"
+#include "cli/progress_meter.h"
 #include "cli/verbs/verbs.h"
 
 #include "cards/core/card_file.h"
 #include "cards/core/card_reading.h"
 #include "cards/core/card_writing.h"
 #include "cards/core/transfer_monitor.h"
+#include "cards/records/card_wire.h"
+#include "link/transaction_result.h"
 #include "platform/settings_store.h"
 #include "shell/settings/setting_names.h"
 
@@ -23,9 +31,21 @@ using namespace doralix::cards;
 constexpr int kDefaultFirst = 1;
 constexpr int kDefaultLast = 9999;
 
-// Progress goes nowhere; events keep running for the link.
-class QuietMonitor : public TransferMonitor
+// Progress on a terminal's error stream (nothing otherwise); events keep
+// running for the link. One Progress call per unit of work.
+class MeterMonitor : public TransferMonitor
 {
+public:
+    explicit MeterMonitor(ProgressMeter &meter) : m_meter(meter) {}
+    void Progress(int position, const QString &line) override
+    {
+        m_meter.Update(m_done++);
+        TransferMonitor::Progress(position, line);
+    }
+
+private:
+    ProgressMeter &m_meter;
+    qint64 m_done = 0;
 };
 
 struct CardsOptions
@@ -34,12 +54,15 @@ struct CardsOptions
     int last = kDefaultLast;
     QString outFile;
     QString inFile;
+    bool keepPartial = false;
     bool highSpeed = false;
     bool showText = false;
     bool deleteAll = false;
+    bool skipBad = false;
 };
 
-// Parses the arguments after the sub-command; false and a message on error.
+// Parses and checks the arguments after the sub-command; false and a
+// message on error. Nothing here touches a file or the controller.
 bool ParseOptions(const QString &sub, const QStringList &args, CardsOptions &o, QTextStream &err)
 {
     for (int i = 0; i < args.size(); ++i) {
@@ -64,12 +87,16 @@ bool ParseOptions(const QString &sub, const QStringList &args, CardsOptions &o, 
                 return false;
             }
             o.outFile = args[++i];
+        } else if (sub == u"read" && a == u"--keep-partial") {
+            o.keepPartial = true;
         } else if (sub == u"write" && a == u"--high-speed") {
             o.highSpeed = true;
         } else if (sub == u"write" && a == u"--show-text") {
             o.showText = true;
         } else if (sub == u"write" && a == u"--delete-all") {
             o.deleteAll = true;
+        } else if (sub == u"write" && a == u"--skip-bad") {
+            o.skipBad = true;
         } else if (sub == u"write" && !a.startsWith(u"--") && o.inFile.isEmpty()) {
             o.inFile = a;
         } else {
@@ -77,26 +104,57 @@ bool ParseOptions(const QString &sub, const QStringList &args, CardsOptions &o, 
             return false;
         }
     }
+    if (sub == u"read") {
+        if (o.outFile.isEmpty()) {
+            err << "cards read: --out FILE is required\n";
+            return false;
+        }
+        if (o.first < kFirstCardNo || o.last > kMaxCards || o.first > o.last) {
+            err << "cards read: the range " << o.first << ".." << o.last << " is empty or outside " << kFirstCardNo
+                << ".." << kMaxCards << " (--from N --to M with N <= M)\n";
+            return false;
+        }
+    }
+    if (sub == u"write" && o.inFile.isEmpty()) {
+        err << "cards write: FILE is required\n";
+        return false;
+    }
     return true;
 }
 
 int ReadCards(const CardsOptions &o, Context &ctx)
 {
-    if (o.outFile.isEmpty()) {
-        ctx.err << "cards read: --out FILE is required\n";
-        return kExitUsage;
-    }
     CardTable table;
-    QuietMonitor monitor;
-    const ReadOutcome outcome = ReadCardRange(o.first, o.last, [&](const CardRecord &card, int) { table.Append(card); }, monitor);
+    ReadOutcome outcome;
+    {
+        ctx.err.flush();
+        ProgressMeter meter(QStringLiteral("cards"), qint64(o.last) - o.first + 1);
+        MeterMonitor monitor(meter);
+        outcome = ReadCardRange(o.first, o.last, [&](const CardRecord &card, int) { table.Append(card); }, monitor);
+        meter.Update(outcome.numbersAsked);
+    }
+    const bool complete = outcome.Complete();
+    const int asked = o.last - o.first + 1;
+    ctx.out << "cards found: " << outcome.cardsFound << "\n";
+    if (!outcome.failures.isEmpty()) {
+        ctx.err << "cards read: " << outcome.failures.size() << " of " << asked << " card numbers not read:\n";
+        for (const QString &line : DescribeReadFailures(outcome.failures))
+            ctx.err << "  " << line << "\n";
+    }
+    if (!complete && !o.keepPartial) {
+        ctx.err << "cards read: " << o.outFile << " not written"
+                << (QFileInfo::exists(o.outFile) ? " (the earlier file is kept)" : "")
+                << "; --keep-partial writes the cards that were read\n";
+        return kExitFailed;
+    }
     QString error;
     if (!SaveCardFile(o.outFile, table, &error)) {
         ctx.err << "cards read: cannot write " << o.outFile << ": " << error << "\n";
         return kExitFailed;
     }
-    ctx.out << "cards found: " << outcome.cardsFound << "\n";
-    if (outcome.unanswered > 0) {
-        ctx.err << "cards read: " << outcome.unanswered << " card numbers got no answer\n";
+    if (!complete) {
+        ctx.err << "cards read: " << o.outFile << " written without the " << outcome.failures.size()
+                << " card numbers not read\n";
         return kExitFailed;
     }
     return kExitOk;
@@ -104,14 +162,18 @@ int ReadCards(const CardsOptions &o, Context &ctx)
 
 bool DeleteAll(Context &ctx)
 {
-    QuietMonitor monitor;
     const TransactionResult result = SendDeleteAll();
     if (result != kGoodReply) {
-        ctx.err << "cards: delete all failed, result " << result << "\n";
+        ctx.err << "cards: delete all failed: " << DescribeResult(result) << " (result " << result << ")\n";
         return false;
     }
-    DeleteAllWait(monitor);
-    return true;
+    ctx.err.flush();
+    ProgressMeter meter(QStringLiteral("delete-all wait"), kDeleteAllSteps);
+    MeterMonitor monitor(meter);
+    const bool waited = DeleteAllWait(monitor);
+    if (waited)
+        meter.Update(kDeleteAllSteps);
+    return waited;
 }
 
 // Show texts go out in the code page of the language the program last ran
@@ -121,29 +183,60 @@ std::optional<QStringEncoder> StoredShowTextEncoder()
     return ShowTextEncoder(OpenSettingsStore()->value(setting::kLanguageIndex).toInt());
 }
 
+void PrintBadLines(QTextStream &err, const QList<BadCard> &bad)
+{
+    for (const BadCard &card : bad)
+        err << "  " << DescribeBadCard(card, QStringLiteral("line")) << "\n";
+}
+
 int WriteCardsFromFile(const CardsOptions &o, Context &ctx)
 {
-    if (o.inFile.isEmpty()) {
-        ctx.err << "cards write: FILE is required\n";
-        return kExitUsage;
-    }
     const auto lines = ReadCardFileLines(o.inFile);
     if (!lines) {
         ctx.err << "cards write: cannot read " << o.inFile << "\n";
         return kExitFailed;
     }
+    std::optional<QStringEncoder> encoder = StoredShowTextEncoder();
+    const WriteOptions options{o.highSpeed, o.highSpeed && o.showText, encoder ? &*encoder : nullptr};
+    const CardCheckOptions check = CheckOptionsFor(options);
+
+    // Every line is checked before anything is sent, the delete-all included.
+    const QList<BadCard> bad = FindBadCardFileLines(*lines, check);
+    if (!bad.isEmpty() && !o.skipBad) {
+        ctx.err << "cards write: " << o.inFile << " has " << bad.size()
+                << " bad lines; nothing was sent (--skip-bad sends the other lines):\n";
+        PrintBadLines(ctx.err, bad);
+        return kExitFailed;
+    }
+    if (!bad.isEmpty()) {
+        ctx.err << "cards write: skipping " << bad.size() << " bad lines:\n";
+        PrintBadLines(ctx.err, bad);
+    }
+
     CardTable table;
     CardPresenceMap presence;
     AppendCardFileLines(*lines, table, presence);
     if (o.deleteAll && !DeleteAll(ctx))
         return kExitFailed;
-    QuietMonitor monitor;
-    std::optional<QStringEncoder> encoder = StoredShowTextEncoder();
-    const WriteOptions options{o.highSpeed, o.highSpeed && o.showText, encoder ? &*encoder : nullptr};
-    const WriteOutcome outcome = WriteCards(table, options, monitor);
+    WriteOutcome outcome;
+    {
+        ctx.err.flush();
+        ProgressMeter meter(QStringLiteral("cards"), CountGoodCards(table, check));
+        MeterMonitor monitor(meter);
+        outcome = WriteCards(table, options, monitor);
+        meter.Update(outcome.cardsSent);
+    }
     ctx.out << "cards written: " << outcome.cardsSent << " in " << outcome.elapsedMs << " ms\n";
     if (outcome.failed) {
         ctx.err << "Error Code:" << outcome.lastResult << " Error!\n";
+        const CardRecord card = table.Row(outcome.failedRow);
+        ctx.err << "cards write: line " << (outcome.failedRow + 1) << " (card " << card.cardNo << ")"
+                << (o.highSpeed ? " and its batch" : "") << " not taken: " << DescribeResult(outcome.lastResult)
+                << "; " << outcome.cardsNotSent << " cards not sent\n";
+        return kExitFailed;
+    }
+    if (!outcome.skipped.isEmpty()) {
+        ctx.err << "cards write: " << outcome.skipped.size() << " bad lines not sent\n";
         return kExitFailed;
     }
     return kExitOk;
@@ -155,22 +248,31 @@ Verb CardsVerb()
 {
     Verb verb;
     verb.name = QStringLiteral("cards");
-    verb.synopsis = QStringLiteral("cards read [--from N] [--to N] --out FILE\n"
-                                   "cards write FILE [--high-speed] [--show-text] [--delete-all]\n"
+    verb.synopsis = QStringLiteral("cards read [--from N] [--to N] --out FILE [--keep-partial]\n"
+                                   "cards write FILE [--high-speed] [--show-text] [--delete-all] [--skip-bad]\n"
                                    "cards delete-all");
     verb.description = QStringLiteral(
-        "read cards N..M (default 1..9999) into a card file; write a card file to the controller (one card per "
-        "exchange, or 20 with --high-speed; --show-text sends the show texts in the code page of the language the "
-        "program last ran in); delete every card");
+        "read cards N..M (default 1..9999, within 1..100000) into a card file, written only when every number was "
+        "read (--keep-partial writes the cards read and lists the missing numbers, exit status still 1); write a "
+        "card file to the controller (one card per exchange, or 20 with --high-speed; --show-text sends the show "
+        "texts in the code page of the language the program last ran in): every line is checked first and nothing "
+        "is sent while one is bad, unless --skip-bad sends the others (exit status 1); delete every card");
     verb.minArgs = 1;
-    verb.maxArgs = 8;
+    verb.maxArgs = 9;
+    verb.checkArgs = [](const QStringList &args, QTextStream &err) {
+        const QString sub = args.value(0);
+        if (sub != u"read" && sub != u"write" && sub != u"delete-all") {
+            err << "cards: unknown sub-command \"" << sub << "\" (read, write or delete-all)\n";
+            return false;
+        }
+        CardsOptions options;
+        return ParseOptions(sub, args.mid(1), options, err);
+    };
     verb.run = [](Context &ctx) {
         const QString sub = ctx.args[0];
         CardsOptions options;
-        if (sub != u"read" && sub != u"write" && sub != u"delete-all") {
-            ctx.err << "cards: unknown sub-command \"" << sub << "\" (read, write or delete-all)\n";
+        if (sub != u"read" && sub != u"write" && sub != u"delete-all")
             return kExitUsage;
-        }
         if (!ParseOptions(sub, ctx.args.mid(1), options, ctx.err))
             return kExitUsage;
         if (sub == u"read")

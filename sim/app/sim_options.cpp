@@ -64,9 +64,9 @@ void AddSimOptions(QCommandLineParser &parser)
                  "(11 bits per byte).", "RATE"},
         {"fault", "Inject a fault; repeat the option for several. silent=CMD[,CMD...]: never answer those "
                   "commands. refuse=CMD:LETTER: answer CMD with 0x0E and LETTER (A to G). reply=CMD:TEXT: answer CMD "
-                  "with the data TEXT, whatever it asks. late=CMD:MS: answer CMD MS milliseconds late (replies still "
+                  "with the data TEXT, whatever it asks, \\xNN spelling any byte (e.g. a malformed card record). late=CMD:MS: answer CMD MS milliseconds late (replies still "
                   "go out in order). CMD is two command letters, optionally followed by the start "
-                  "of the data (AE, AF49). badcrc=P: send a reply "
+                  "of the data (AE, AF49, HB0003; the longest match wins). badcrc=P: send a reply "
                   "with a wrong checksum with probability P (0 to 1). drop=P: leave a reply out with probability "
                   "P. split=N: send replies in N-byte pieces a few ms apart. disconnect-after=N: close a TCP "
                   "connection after N replies.", "FAULT"},

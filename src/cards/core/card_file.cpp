@@ -104,6 +104,28 @@ bool SaveCardFile(const QString &path, const CardTable &table, QString *error, T
     return true;
 }
 
+QList<BadCard> FindBadCardFileLines(const QStringList &lines, const CardCheckOptions &options)
+{
+    QList<BadCard> bad;
+    for (int i = 0; i < lines.size(); ++i) {
+        QStringList problems = CardFileLineProblems(lines[i], options);
+        if (!problems.isEmpty())
+            bad.append(BadCard{i + 1, SplitCardFileLine(lines[i]).value(0), std::move(problems)});
+    }
+    return bad;
+}
+
+QList<BadCard> FindBadSendLines(const QStringList &lines)
+{
+    QList<BadCard> bad;
+    for (int i = 0; i < lines.size(); ++i) {
+        QStringList problems = CardFileLineSendProblems(lines[i]);
+        if (!problems.isEmpty())
+            bad.append(BadCard{i + 1, SplitCardFileLine(lines[i]).value(0), std::move(problems)});
+    }
+    return bad;
+}
+
 FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &monitor)
 {
     FileSendOutcome outcome;
@@ -122,11 +144,15 @@ FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &mon
         const int cardNo = fields.isEmpty() ? 0 : ParseNumber(fields.first(), 0);
         monitor.Progress(++position, ProgressLine(label, cardNo, kCardNoDigits, clock.elapsed() / 1000, kSecondsDigits));
         if (const auto record = CardFileLineWriteRecord(lines[i])) {
-            if (SendCardCommand(cmd::WriteCard, *record, rule, &monitor) == kGoodReply)
+            if (SendCardCommand(cmd::WriteCard, *record, rule, &monitor) == kGoodReply) {
                 ++outcome.linesSent;
-            else
+            } else {
                 ++outcome.linesFailed;
+                outcome.failedLines.append(i + 1);
+            }
         } else {
+            // Never sent: the check names the line and why.
+            outcome.badLines.append(BadCard{i + 1, fields.value(0), CardFileLineSendProblems(lines[i])});
             ++outcome.linesSkipped;
         }
         monitor.Status(LinePosition(i + 1, count));

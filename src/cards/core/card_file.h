@@ -5,6 +5,7 @@
 // written), and sending a file's lines straight to the controller.
 
 #include "cards/core/card_table.h"
+#include "cards/records/card_check.h"
 #include "cards/records/card_presence_map.h"
 
 #include <QString>
@@ -29,17 +30,30 @@ void AppendCardFileLines(const QStringList &lines, CardTable &table, CardPresenc
 // written. On failure `path` is untouched and `error` says why.
 bool SaveCardFile(const QString &path, const CardTable &table, QString *error = nullptr, TransferMonitor *monitor = nullptr);
 
+// The lines of a card file that give no card or a card that fails the check
+// (CardFileLineProblems), as "Read from file" and doralix-cli take them;
+// position = line number, from 1.
+QList<BadCard> FindBadCardFileLines(const QStringList &lines, const CardCheckOptions &options = {});
+// The lines that fail the check of a file sent straight to the controller
+// (CardFileLineSendProblems).
+QList<BadCard> FindBadSendLines(const QStringList &lines);
+
 struct FileSendOutcome
 {
     int linesSent = 0;      // lines the controller took
-    int linesFailed = 0;    // lines whose every attempt failed
-    int linesSkipped = 0;   // lines with fewer than six fields (not sent)
+    int linesFailed = 0;    // good lines whose every attempt failed
+    QList<int> failedLines; // their line numbers, from 1
+    QList<BadCard> badLines; // lines that failed the check: never sent
+    int linesSkipped = 0;   // badLines.size()
     bool cancelled = false;
+
+    bool Complete() const { return !cancelled && linesFailed == 0 && badLines.isEmpty(); }
 };
 
-// Sends every line with HA (card number with at least four digits, the show
-// text not sent); a failing line does not stop the others. Cancel is noticed
-// before each line. Progress positions count on from 1.
+// Sends every line that passes CardFileLineSendProblems with HA (card number
+// with at least four digits, the show text not sent); a bad line is never
+// sent and a failing line does not stop the others. Cancel is noticed before
+// each line. Progress positions count on from 1.
 FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &monitor);
 
 } // namespace doralix::cards

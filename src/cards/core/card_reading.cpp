@@ -11,7 +11,61 @@
 namespace doralix::cards {
 
 namespace {
+
 constexpr int kProgressDigits = 4;
+// An attempt whose exchange succeeded but whose reply is not a card record.
+constexpr TransactionResult kNotACardRecord = -1;
+
+CardReadFailure FailureOf(int cardNo, TransactionResult result, const QString &badRecord)
+{
+    CardReadFailure failure;
+    failure.cardNo = cardNo;
+    if (result == kNotACardRecord) {
+        failure.kind = CardReadFailure::Kind::BadReply;
+        failure.detail = badRecord;
+    } else if (result == kChecksumError) {
+        failure.kind = CardReadFailure::Kind::BadReply;
+        failure.detail = QStringLiteral("checksum mismatch");
+    } else if (IsRefusal(result)) {
+        failure.kind = CardReadFailure::Kind::Refused;
+        failure.letter = char('A' + (result - kFirstRefusal));
+    } else {
+        failure.kind = CardReadFailure::Kind::NoAnswer;
+    }
+    return failure;
+}
+
+} // namespace
+
+QString DescribeReadFailure(const CardReadFailure &failure)
+{
+    switch (failure.kind) {
+    case CardReadFailure::Kind::NoAnswer:
+        return QStringLiteral("no answer");
+    case CardReadFailure::Kind::Refused:
+        return QStringLiteral("refused (%1)").arg(QLatin1Char(failure.letter));
+    case CardReadFailure::Kind::BadReply:
+        return QStringLiteral("bad reply: ") + failure.detail;
+    }
+    return {};
+}
+
+QStringList DescribeReadFailures(const QList<CardReadFailure> &failures)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < failures.size();) {
+        const QString reason = DescribeReadFailure(failures[i]);
+        qsizetype j = i + 1;
+        while (j < failures.size() && failures[j].cardNo == failures[j - 1].cardNo + 1
+               && DescribeReadFailure(failures[j]) == reason)
+            ++j;
+        QString numbers = CardNumberDisplay(failures[i].cardNo);
+        if (j - i > 1)
+            numbers += u'-' + CardNumberDisplay(failures[j - 1].cardNo);
+        lines << numbers + QStringLiteral(": ") + reason;
+        i = j;
+    }
+    return lines;
 }
 
 ReadOutcome ReadCardRange(int first, int last, const std::function<void(const CardRecord &, int cardNo)> &found,
@@ -21,19 +75,29 @@ ReadOutcome ReadCardRange(int first, int last, const std::function<void(const Ca
     DeviceLink &link = Link();
     const QString label = monitor.Label(ProgressLabel::Reading);
     const AttemptRule rule{kCardAttempts, kReadAttemptPauseMs, false};
+    const int skip = int(link.CurrentDeviceId().size()) + 2;
     QElapsedTimer clock;
     clock.start();
     for (int n = first; n <= last; ++n) {
         outcome.lastCardNo = n;
+        ++outcome.numbersAsked;
         monitor.Progress(n, ProgressLine(label, n, kProgressDigits, clock.elapsed() / 1000, kProgressDigits));
-        const TransactionResult result = SendCardCommand(cmd::ReadCard, CardNumberText(n), rule, &monitor);
-        if (result == kGoodReply) {
-            if (const auto card = DecodeReadReply(n, link.ReplyData())) {
-                ++outcome.cardsFound;
-                found(*card, n);
-            }
+        const QByteArray request = CardRequestText(cmd::ReadCard, CardNumberText(n));
+        ReadReply reply;
+        const TransactionResult result = Retry(rule, &monitor, [&] {
+            const TransactionResult r = link.Transact(request, skip);
+            if (r != kGoodReply)
+                return r;
+            reply = ParseReadReply(n, link.ReplyData());
+            return reply.kind == ReadReply::Kind::Malformed ? kNotACardRecord : kGoodReply;
+        });
+        if (result != kGoodReply) {
+            outcome.failures.append(FailureOf(n, result, reply.problem));
+        } else if (reply.kind == ReadReply::Kind::Card) {
+            ++outcome.cardsFound;
+            found(reply.card, n);
         } else {
-            ++outcome.unanswered;
+            ++outcome.emptySlots;
         }
         if (monitor.CancelRequested()) {
             outcome.cancelled = true;

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <optional>
+#include <vector>
 
 namespace doralix::cards {
 
@@ -49,6 +50,32 @@ TransactionResult SendBatch(const CardBatch &batch, bool withTexts, const Transf
 
 } // namespace
 
+CardCheckOptions CheckOptionsFor(const WriteOptions &options)
+{
+    return CardCheckOptions{options.highSpeed && options.showText, options.textEncoder};
+}
+
+QList<BadCard> FindBadCards(const CardTable &cards, const CardCheckOptions &options)
+{
+    QList<BadCard> bad;
+    for (int i = 0; i < cards.Count(); ++i) {
+        const CardRecord card = cards.Row(i);
+        QStringList problems = CardProblems(card, options);
+        if (!problems.isEmpty())
+            bad.append(BadCard{i + 1, card.cardNo, std::move(problems)});
+    }
+    return bad;
+}
+
+int CountGoodCards(const CardTable &cards, const CardCheckOptions &options)
+{
+    int good = 0;
+    for (int i = 0; i < cards.Count(); ++i)
+        if (CardProblems(cards.Row(i), options).isEmpty())
+            ++good;
+    return good;
+}
+
 WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, TransferMonitor &monitor, int firstPosition)
 {
     WriteOutcome outcome;
@@ -56,36 +83,52 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
     clock.start();
     const QString label = monitor.Label(ProgressLabel::Writing);
     const AttemptRule rule{kCardAttempts, kWriteAttemptPauseMs, true};
+    const CardCheckOptions check = CheckOptionsFor(options);
 
-    int lastSendable = -1;
-    for (int i = cards.Count() - 1; i >= 0 && lastSendable < 0; --i)
-        if (!cards.IsBlankRow(i))
-            lastSendable = i;
+    // Every row is checked before anything is sent: the bad ones are left
+    // out, so a batch is made of good cards only and the last batch goes
+    // out with the last good card.
+    std::vector<bool> good(std::size_t(cards.Count()), false);
+    int goodCount = 0;
+    int lastGood = -1;
+    for (int i = 0; i < cards.Count(); ++i) {
+        const CardRecord card = cards.Row(i);
+        QStringList problems = CardProblems(card, check);
+        if (problems.isEmpty()) {
+            good[std::size_t(i)] = true;
+            ++goodCount;
+            lastGood = i;
+        } else {
+            outcome.skipped.append(BadCard{i + 1, card.cardNo, std::move(problems)});
+        }
+    }
 
     int position = firstPosition;
     CardBatch batch;
-    for (int i = 0; i <= lastSendable; ++i) {
+    int batchFirstRow = -1;
+    for (int i = 0; i <= lastGood; ++i) {
         if (monitor.CancelRequested()) {
             outcome.cancelled = true;
             break;
         }
-        if (cards.IsBlankRow(i))
+        if (!good[std::size_t(i)])
             continue;
         const CardRecord card = cards.Row(i);
         monitor.RowStarted(i);
         monitor.Progress(++position, ProgressLine(label, ParseNumber(card.cardNo, 0), kCardNoDigits,
                                                   clock.elapsed() / 1000, kSecondsDigits));
         TransactionResult result = kGoodReply;
-        if (!CardNumberFitsWire(card)) {
-            // Refused here, never sent; a batch collected so far goes with it.
-            result = kNothingExchanged;
-        } else if (options.highSpeed) {
+        int failedRow = i;
+        if (options.highSpeed) {
+            if (batch.count == 0)
+                batchFirstRow = i;
             AppendToBatch(batch, card, options.showText, options.textEncoder);
-            if (batch.count < kBatchSize && i != lastSendable)
+            if (batch.count < kBatchSize && i != lastGood)
                 continue;
             result = SendBatch(batch, options.showText, monitor);
             if (result == kGoodReply)
                 outcome.cardsSent += batch.count;
+            failedRow = batchFirstRow;
             batch = CardBatch{};
         } else {
             result = SendCardCommand(cmd::WriteCard, EncodeWriteRecord(card), rule, &monitor);
@@ -95,10 +138,14 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
         outcome.lastResult = result;
         if (result != kGoodReply) {
             outcome.failed = true;
+            outcome.failedRow = failedRow;
             outcome.cancelled = monitor.CancelRequested();
             break;
         }
     }
+    // Good cards after a failure or a cancel, and a batch still being
+    // collected when Cancel came, were never sent.
+    outcome.cardsNotSent = goodCount - outcome.cardsSent;
     outcome.elapsedMs = clock.elapsed();
     return outcome;
 }

@@ -5,6 +5,7 @@
 // the controller needs before it takes cards again.
 
 #include "cards/core/card_table.h"
+#include "cards/records/card_check.h"
 #include "link/transaction_result.h"
 
 #include <QStringEncoder>
@@ -35,12 +36,27 @@ struct WriteOutcome
     bool cancelled = false;
     int cardsSent = 0;
     qint64 elapsedMs = 0;
+    QList<BadCard> skipped;                 // rows that failed the check: never sent (row = index + 1)
+    int failedRow = -1;                     // the row (index) of the card, or the first card of the batch, that failed
+    int cardsNotSent = 0;                   // good cards not sent because of the failure or a cancel
+
+    // Every row was checked good and sent.
+    bool Complete() const { return !failed && !cancelled && skipped.isEmpty() && cardsNotSent == 0; }
 };
 
-// Sends every row of `cards` in order; rows whose cells are all empty are
-// not sent. A card whose number does not fit seven digits fails at once
-// (result 0, nothing exchanged) and stops the write like a card the
-// controller never took. Progress positions count on from `firstPosition`; Cancel is
+// The check every row passes before it is sent, for these options (the show
+// text only when show texts are sent).
+CardCheckOptions CheckOptionsFor(const WriteOptions &options);
+// The rows of `cards` that fail the check (CardProblems), row = index + 1.
+QList<BadCard> FindBadCards(const CardTable &cards, const CardCheckOptions &options);
+// The number of rows of `cards` that pass the check.
+int CountGoodCards(const CardTable &cards, const CardCheckOptions &options);
+
+// Sends every row of `cards` that passes the check, in order; a row that
+// fails it is never sent, does not stop the write and costs no other card of
+// its batch: it is listed in `skipped`. A good card or batch that the
+// controller does not take after five attempts stops the write. Progress
+// positions count on from `firstPosition`, one per good card; Cancel is
 // noticed between cards and after failed attempts. The link must be open.
 WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, TransferMonitor &monitor,
                         int firstPosition = 1);

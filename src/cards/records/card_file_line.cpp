@@ -1,5 +1,6 @@
 #include "cards/records/card_file_line.h"
 
+#include "cards/records/card_check.h"
 #include "cards/records/card_wire.h"
 #include "cards/records/record_layout.h"
 
@@ -9,7 +10,6 @@ namespace {
 
 constexpr QChar kQuote = u'"';
 constexpr QChar kComma = u',';
-constexpr int kWriteFieldCount = 6;
 
 bool IsSeparator(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
 
@@ -95,7 +95,9 @@ std::optional<CardRecord> ParseCardFileLine(const QString &line)
                                             &CardRecord::pin, &CardRecord::apb, &CardRecord::showText};
     for (qsizetype f = 0; f < fields.size() && f < qsizetype(std::size(columns)); ++f)
         card.*columns[f] = TrimBlanks(fields[f]);
-    card.cardId = (QString(kEmptyCardId) + card.cardId).right(kCardIdLength);
+    // Filled with "0" up to 16 characters, never cut: a longer ID stays
+    // whole in the grid, where the check before sending refuses it.
+    card.cardId = card.cardId.rightJustified(kCardIdLength, u'0');
     return card;
 }
 
@@ -110,12 +112,10 @@ QString FormatCardFileLine(const CardRecord &card)
 
 std::optional<QByteArray> CardFileLineWriteRecord(const QString &line)
 {
+    if (!CardFileLineSendProblems(line).isEmpty())
+        return std::nullopt;
     const QStringList fields = SplitCardFileLine(line);
-    if (fields.size() < kWriteFieldCount)
-        return std::nullopt;
     const CardRecord card{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], {}};
-    if (!CardNumberFitsWire(card))
-        return std::nullopt;
     return EncodeWriteRecord(card, CardNumberForm::AtLeastFourDigits);
 }
 

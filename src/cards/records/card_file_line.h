@@ -19,7 +19,8 @@ QStringList SplitCardFileLine(const QString &line);
 
 // The grid row a line gives when the card file is read: defaults AppNo "01",
 // Type "1", PIN empty, APB "0"; the card number exactly as written; the card
-// ID filled with "0" to 16 characters; every field without surrounding blanks.
+// ID filled with "0" to 16 characters (a longer one is kept whole, not cut);
+// every field without surrounding blanks.
 // nullopt when the line has fewer than two fields (an empty grid row).
 std::optional<CardRecord> ParseCardFileLine(const QString &line);
 
@@ -31,8 +32,7 @@ QString FormatCardFileLine(const CardRecord &card);
 
 // The HA data a card file line is sent with when a file goes straight to the
 // controller: fields 1 to 6, the card number with at least four digits.
-// nullopt for a line with fewer than six fields or a card number of more
-// than seven digits (not sent).
+// nullopt for a line that fails CardFileLineSendProblems (not sent).
 std::optional<QByteArray> CardFileLineWriteRecord(const QString &line);
 
 // The card number field as a number for the presence map: 1 when not a number.

@@ -39,25 +39,43 @@ QString CardNumberDisplay(int cardNo)
     return QString::number(cardNo).rightJustified(kShortCardNoWidth, u'0');
 }
 
-bool CardNumberFitsWire(const CardRecord &card)
-{
-    return ParseNumber(card.cardNo, 0) <= kLargestWireCardNo;
-}
-
 QByteArray ReadCardRequest(const QByteArray &deviceId, int cardNo)
 {
     return deviceId + cmd::ReadCard + CardNumberText(cardNo);
 }
 
+ReadReply ParseReadReply(int cardNo, QByteArrayView replyData)
+{
+    ReadReply reply;
+    if (replyData.size() != kReadReplyLength) {
+        reply.problem = QStringLiteral("%1 characters, %2 expected").arg(replyData.size()).arg(kReadReplyLength);
+        return reply;
+    }
+    for (const FieldDef &def : kCardBodyLayout.fields) {
+        const QByteArrayView field = replyData.sliced(def.offset, def.width);
+        if (!FieldIsWellFormed(def, field)) {
+            reply.problem = QString::fromLatin1(def.name) + u' ' + QuotedValue(QString::fromLatin1(field))
+                            + QStringLiteral(" is not well-formed");
+            return reply;
+        }
+    }
+    reply.card = *DecodeRecord(kCardBodyLayout, replyData, true);
+    if (reply.card.cardId == QLatin1String(kEmptyCardId)) {
+        reply.kind = ReadReply::Kind::EmptySlot;
+        reply.card = CardRecord{};
+        return reply;
+    }
+    reply.kind = ReadReply::Kind::Card;
+    reply.card.cardNo = CardNumberDisplay(cardNo);
+    return reply;
+}
+
 std::optional<CardRecord> DecodeReadReply(int cardNo, const QByteArray &replyData)
 {
-    // The empty-slot test looks past blanks around the reply.
-    if (replyData.size() != kReadReplyLength || replyData.trimmed().startsWith(kEmptyCardId))
+    ReadReply reply = ParseReadReply(cardNo, replyData);
+    if (reply.kind != ReadReply::Kind::Card)
         return std::nullopt;
-    auto card = DecodeRecord(kCardBodyLayout, replyData, false);
-    if (card)
-        card->cardNo = CardNumberDisplay(cardNo);
-    return card;
+    return std::move(reply.card);
 }
 
 QByteArray EncodeReadReply(const CardRecord &card)

@@ -30,24 +30,34 @@ QByteArray CardNumberText(int cardNo, CardNumberForm form = CardNumberForm::Comm
 // The card number as the grid shows it: at least four digits ("0012", "10000").
 QString CardNumberDisplay(int cardNo);
 
-// Whether the card's number (as a number; 0 when not one) fits the seven
-// digits of a command. A card whose number does not is never sent: its
-// record would be longer than its layout and shift every field behind it
-// (in a batch, every card behind it).
-bool CardNumberFitsWire(const CardRecord &card);
-
 // The request text that reads card `cardNo`: address, "HB", card number.
 QByteArray ReadCardRequest(const QByteArray &deviceId, int cardNo);
-// The card a read reply describes, or nullopt for an empty slot (all-zero ID)
-// or a reply that is not exactly 24 characters. Columns 0 to 5 are filled;
-// the show text stays empty.
+// What a read reply (the data after the echo) says about card `cardNo`.
+struct ReadReply
+{
+    enum class Kind {
+        Card,      // an occupied slot: `card` holds columns 0 to 5, the show text empty
+        EmptySlot, // a well-formed reply whose card ID is all zeros
+        Malformed, // not a card record: `problem` says why; never an empty slot
+    };
+    Kind kind = Kind::Malformed;
+    CardRecord card;
+    QString problem;
+};
+// A reply is a card record only when it is exactly 24 characters and every
+// field has its alphabet: 16 hexadecimal digits, 2 digits, 1 digit, 4 digits
+// or "X", 1 digit. Blanks, CR, LF, commas and control bytes are never part
+// of one.
+ReadReply ParseReadReply(int cardNo, QByteArrayView replyData);
+// The card of a reply that describes an occupied slot; nullopt otherwise.
 std::optional<CardRecord> DecodeReadReply(int cardNo, const QByteArray &replyData);
 // The 24 characters of a read reply for `card` (what a controller sends).
 QByteArray EncodeReadReply(const CardRecord &card);
 
 // HA data: card number, then ID, AppNo, Type, PIN, APB. Every field keeps
-// its width: an AppNo or Type wider than its field keeps its lowest digits,
-// as in a batch record, so it never shifts the fields behind it.
+// its width, so a field never shifts the fields behind it; a value too wide
+// for its field is refused by the check every card passes before it is
+// encoded for sending (CardProblems, card_check.h).
 QByteArray EncodeWriteRecord(const CardRecord &card, CardNumberForm form = CardNumberForm::Command);
 // A received HA record: the last 24 characters are the card body, everything
 // before them the card number (1 to 7 digits). nullopt when malformed.

@@ -91,6 +91,8 @@ QByteArray FitText(const QString &text, int width, QStringEncoder *encoder)
 const RecordLayout kCardBodyLayout{"card body", kBodyFields, kBodyLength};
 const RecordLayout kBatchLayout{"batch record", kBatchFields, kLongCardNoWidth + kBodyLength};
 const RecordLayout kTextLayout{"text record", kTextFields, kLongCardNoWidth + kShowTextLength};
+const FieldDef &kCardNumberField = kBatchFields[0];
+const FieldDef &kShowTextField = kTextFields[1];
 
 int ParseNumber(const QString &text, int fallback)
 {
@@ -165,6 +167,133 @@ bool FieldIsWellFormed(const FieldDef &def, QByteArrayView bytes)
         }
     }
     return true;
+}
+
+namespace {
+
+bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+// The value of a text of decimal digits, or -1 when it exceeds `limit`.
+qint64 DigitsValue(QStringView digits, qint64 limit)
+{
+    qint64 value = 0;
+    for (QChar c : digits) {
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > limit)
+            return -1;
+    }
+    return value;
+}
+
+bool AllDigits(QStringView text)
+{
+    for (QChar c : text)
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return false;
+    return true;
+}
+
+QString Named(const FieldDef &def, QStringView text)
+{
+    return QString::fromLatin1(def.name) + u' ' + QuotedValue(text);
+}
+
+QString ShowTextProblem(const FieldDef &def, const QString &text, QStringEncoder *encoder)
+{
+    QStringView kept(text);
+    while (!kept.isEmpty() && kept.back() == u' ')
+        kept.chop(1);
+    bool ascii = true;
+    for (QChar c : kept) {
+        if (IsControl(c.unicode()))
+            return Named(def, text) + QStringLiteral(" holds a control character");
+        ascii = ascii && c.unicode() < 0x80;
+    }
+    // Printable ASCII is one byte a character in every code page offered
+    // (Latin-1, Big5, GB18030): no converter needed for the usual text.
+    if (ascii) {
+        if (kept.size() > def.width)
+            return Named(def, text) + QStringLiteral(" takes %1 bytes, at most %2 fit").arg(kept.size()).arg(def.width);
+        return {};
+    }
+    // A fresh converter of the same code page: one that already met an
+    // unencodable character keeps reporting it.
+    QStringEncoder check(encoder ? encoder->name() : "ISO-8859-1");
+    const QByteArray bytes = check.encode(kept);
+    if (check.hasError())
+        return Named(def, text)
+               + QStringLiteral(" holds a character that %1 cannot encode").arg(QLatin1String(check.name()));
+    if (bytes.size() > def.width)
+        return Named(def, text) + QStringLiteral(" takes %1 bytes, at most %2 fit").arg(bytes.size()).arg(def.width);
+    return {};
+}
+
+} // namespace
+
+QString QuotedValue(QStringView text, int maxLength)
+{
+    QString out = QStringLiteral("\"");
+    const qsizetype shown = qMin<qsizetype>(text.size(), maxLength);
+    for (qsizetype i = 0; i < shown; ++i) {
+        const char16_t c = text[i].unicode();
+        if (IsControl(c))
+            out += QStringLiteral("\\x") + QString::number(c, 16).rightJustified(2, u'0').toUpper();
+        else
+            out += QChar(c);
+    }
+    if (shown < text.size())
+        out += QStringLiteral("...");
+    return out + u'"';
+}
+
+QString FieldTextProblem(const FieldDef &def, const QString &text, QStringEncoder *encoder)
+{
+    if (def.kind == FieldKind::Text)
+        return ShowTextProblem(def, text, encoder);
+    const QStringView value = QStringView(text).trimmed();
+    switch (def.kind) {
+    case FieldKind::CardNumber: {
+        if (value.isEmpty())
+            return QString::fromLatin1(def.name) + QStringLiteral(" is missing");
+        if (!AllDigits(value))
+            return Named(def, text) + QStringLiteral(" is not a decimal number");
+        const qint64 n = DigitsValue(value, kMaxCards);
+        if (n < kFirstCardNo)
+            return Named(def, text) + QStringLiteral(" is not in %1..%2").arg(kFirstCardNo).arg(kMaxCards);
+        return {};
+    }
+    case FieldKind::Decimal: {
+        if (value.isEmpty())
+            return {};
+        if (!AllDigits(value))
+            return Named(def, text) + QStringLiteral(" is not a decimal number");
+        const qint64 largest = PowerOfTen(def.width) - 1;
+        if (DigitsValue(value, largest) < 0)
+            return Named(def, text) + QStringLiteral(" is not in 0..%1").arg(largest);
+        return {};
+    }
+    case FieldKind::Hex: {
+        if (value.isEmpty())
+            return QString::fromLatin1(def.name) + QStringLiteral(" is missing");
+        for (QChar c : value)
+            if (c.unicode() > 0x7F || !IsHexDigit(char(c.unicode())))
+                return Named(def, text) + QStringLiteral(" is not hexadecimal");
+        if (value.size() > def.width)
+            return Named(def, text) + QStringLiteral(" has %1 digits, at most %2").arg(value.size()).arg(def.width);
+        return {};
+    }
+    case FieldKind::Pin: {
+        for (QChar c : value)
+            if (c != u'X' && (c.unicode() < u'0' || c.unicode() > u'9'))
+                return Named(def, text) + QStringLiteral(" may hold only digits and X");
+        if (value.size() > def.width)
+            return Named(def, text) + QStringLiteral(" is longer than %1 characters").arg(def.width);
+        return {};
+    }
+    case FieldKind::Text:
+        break;
+    }
+    return {};
 }
 
 QByteArray EncodeRecord(const RecordLayout &layout, const CardRecord &card, QStringEncoder *encoder)

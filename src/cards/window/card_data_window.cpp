@@ -61,6 +61,10 @@ constexpr TextId kRangeFrom = 195;
 constexpr TextId kRangeTo = 196;
 constexpr TextId kViewMode = 62;
 constexpr TextId kSystemMessage = 191;
+constexpr TextId kBadCardsHeading = 464;
+constexpr TextId kSkipBadCardsQuestion = 465;
+// Bad cards named one per line in the question; the rest are counted.
+constexpr int kBadCardsListed = 15;
 
 struct ButtonCaption
 {
@@ -313,6 +317,7 @@ void TfrmCardData::EnterViewMode()
 {
     SetStatusText(0, Text(kViewMode));
     SetStatusText(1, QString());
+    StatusPanels[1]->setToolTip(QString());
     pcCardData->setCurrentWidget(ts01);
 }
 
@@ -441,6 +446,16 @@ void TfrmCardData::ShowSystemMessage(const QString &text)
 {
     if (!SilentMode)
         ShowMessage(this, Text(kSystemMessage), text);
+}
+
+bool TfrmCardData::AcceptSkippingBadCards(const QList<BadCard> &bad, const QString &unit)
+{
+    if (bad.isEmpty() || SilentMode)
+        return true;
+    const QString text = Text(kBadCardsHeading) + QStringLiteral("\n\n") + DescribeBadCards(bad, unit, kBadCardsListed)
+                         + QStringLiteral("\n\n") + Text(kSkipBadCardsQuestion);
+    return ShowMessage(this, Text(kSystemMessage), text, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 OperationFrame::OperationFrame(TfrmCardData &window) : m_window(window)

@@ -6,6 +6,9 @@
 // the grid in a card file. The operations themselves live in cards/core; the
 // window holds the controls, the grid and the presence map.
 
+#include "cards/core/card_file.h"
+#include "cards/core/card_reading.h"
+#include "cards/core/card_writing.h"
 #include "cards/records/card_presence_map.h"
 
 #include <QDialog>
@@ -67,6 +70,13 @@ public:
 
     // Whether the last "Write to file" wrote its file completely.
     bool SaveFileSucceeded() const { return m_saveSucceeded; }
+    // The last "Read from device": the card numbers not read and why (an
+    // all backup saves a complete read only).
+    const ReadOutcome &LastReadOutcome() const { return m_lastRead; }
+    // The last "Write to device": rows skipped by the check, the failure.
+    const WriteOutcome &LastWriteOutcome() const { return m_lastWrite; }
+    // The last WriteCardFileToDevice: bad lines skipped, lines that failed.
+    const FileSendOutcome &LastFileSendOutcome() const { return m_lastFileSend; }
 
     CardGridModel &Grid() const { return *m_model; }
     CardPresenceMap &PresenceMap() { return m_presence; }
@@ -104,15 +114,22 @@ private:
     bool ChooseCardFile(bool forSaving);
     // "Write to device" after the optional delete-all: sends the grid and
     // reports a card that failed every attempt.
-    void WriteGrid(WindowMonitor &monitor);
+    void WriteGrid(WindowMonitor &monitor, const WriteOptions &options);
     void ShowRecordCount();
     void ShowSystemMessage(const QString &text);
+    // Lists the cards that fail the check before anything is sent and asks
+    // whether to skip them (true) or stop (false). Under SilentMode they are
+    // skipped without asking. `unit`: "row" or "line".
+    bool AcceptSkippingBadCards(const QList<BadCard> &bad, const QString &unit);
 
     std::unique_ptr<TfrmProcess> m_ownProgress;
     TfrmProcess *m_progress = nullptr;
     CardGridModel *m_model = nullptr;
     CardPresenceMap m_presence;
     bool m_saveSucceeded = false;
+    ReadOutcome m_lastRead;
+    WriteOutcome m_lastWrite;
+    FileSendOutcome m_lastFileSend;
 
 public:
     // Controls, named as the form names them.

@@ -16,6 +16,7 @@
 
 #include <QLineEdit>
 #include <QCheckBox>
+#include <QLabel>
 #include <QStringEncoder>
 #include <QTableView>
 #include <optional>
@@ -28,6 +29,9 @@ constexpr TextId kCardDataCaption = 20;
 constexpr TextId kReadingText = 184;
 constexpr TextId kWritingText = 185;
 constexpr TextId kDeletingText = 186;
+constexpr TextId kNumbersNotRead = 462;
+// Failed card numbers named in the status line's tooltip.
+constexpr int kFailuresListed = 20;
 constexpr int kFirstCardFallback = 1;
 constexpr int kLastCardFallback = 9999;
 // Beyond the last card (or row), the progress maximum leaves this much room.
@@ -38,6 +42,7 @@ constexpr int kProgressHeadroom = 5;
 void TfrmCardData::btnBackupClick()
 {
     OperationFrame frame(*this);
+    m_lastRead = ReadOutcome{};
     if (Link().EnsureLinkOpen()) {
         frame.Hourglass();
         SetStatusText(1, Text(kReadingText));
@@ -52,7 +57,7 @@ void TfrmCardData::btnBackupClick()
         m_progress->StartProgress(true);
         btnClearClick();
         WindowMonitor monitor(*this);
-        ReadCardRange(first, last, [this, &monitor](const CardRecord &card, int cardNo) {
+        m_lastRead = ReadCardRange(first, last, [this, &monitor](const CardRecord &card, int cardNo) {
             m_model->AppendCard(card, false);
             m_presence.Mark(cardNo);
             monitor.SelectRow(m_model->CardCount() - 1);
@@ -63,14 +68,38 @@ void TfrmCardData::btnBackupClick()
     sgdCardData->scrollToTop();
     EnterViewMode();
     ShowRecordCount();
+    // A read with numbers that failed must not look complete: the count of
+    // them beside the record count, which ones and why in its tooltip.
+    if (!m_lastRead.failures.isEmpty()) {
+        SetStatusText(1, StatusText(1) + QStringLiteral("   ") + Text(kNumbersNotRead) + u' '
+                             + QString::number(m_lastRead.failures.size()));
+        QStringList lines = DescribeReadFailures(m_lastRead.failures);
+        if (lines.size() > kFailuresListed) {
+            const qsizetype more = lines.size() - kFailuresListed;
+            lines = lines.mid(0, kFailuresListed);
+            lines << QStringLiteral("... (+%1)").arg(more);
+        }
+        StatusPanels[1]->setToolTip(lines.join(u'\n'));
+    }
     ResetProgress();
 }
 
 void TfrmCardData::btnRestoreClick()
 {
     OperationFrame frame(*this);
+    m_lastWrite = WriteOutcome{};
     if (!Link().EnsureLinkOpen())
         return;
+    // Every row is checked before anything is sent, the delete-all included:
+    // the bad ones are listed, and the user skips them or stops here.
+    std::optional<QStringEncoder> encoder = ShowTextEncoder(LanguageIndex());
+    const WriteOptions options{cbx_highspeed->isChecked(), cbx_highspeed->isChecked() && cbx_showtext->isChecked(),
+                               encoder ? &*encoder : nullptr};
+    if (m_model->Flag() == CardGridModel::kHoldsCards
+        && !AcceptSkippingBadCards(FindBadCards(m_model->Cards(), CheckOptionsFor(options)), QStringLiteral("row"))) {
+        EnterViewMode();
+        return;
+    }
     EnterViewMode();
     sgdCardData->scrollToTop();
     frame.Hourglass();
@@ -88,26 +117,32 @@ void TfrmCardData::btnRestoreClick()
     }
     // Cancelling the delete-all wait cancels the whole write.
     if (!SharedProgress().CancelRequested)
-        WriteGrid(monitor);
+        WriteGrid(monitor, options);
     ResetProgress();
     SelectGridRow(0, false);
     sgdCardData->scrollToTop();
 }
 
-void TfrmCardData::WriteGrid(WindowMonitor &monitor)
+void TfrmCardData::WriteGrid(WindowMonitor &monitor, const WriteOptions &options)
 {
     BeginProgress(Text(kCardDataCaption), Text(kWritingText), 1, m_model->CardCount() + 1 + kProgressHeadroom);
     m_progress->StartProgress(true);
-    std::optional<QStringEncoder> encoder = ShowTextEncoder(LanguageIndex());
-    const WriteOptions options{cbx_highspeed->isChecked(), cbx_highspeed->isChecked() && cbx_showtext->isChecked(),
-                               encoder ? &*encoder : nullptr};
-    // An empty grid holds only its placeholder row: nothing to send.
-    const WriteOutcome outcome = m_model->Flag() == CardGridModel::kHoldsCards ? WriteCards(m_model->Cards(), options, monitor)
-                                                                              : WriteOutcome{};
+    // An empty grid holds only its placeholder row: nothing to send (never
+    // a record for card number 0).
+    m_lastWrite = m_model->Flag() == CardGridModel::kHoldsCards ? WriteCards(m_model->Cards(), options, monitor)
+                                                                 : WriteOutcome{};
+    const WriteOutcome &outcome = m_lastWrite;
     SetStatusText(1, QString::number(outcome.elapsedMs));
     ResetProgress();
-    if (outcome.failed)
-        ShowSystemMessage(QStringLiteral("Error Code:") + QString::number(outcome.lastResult) + QStringLiteral(" Error!"));
+    if (outcome.failed) {
+        // The Part's message, then the row and card it stopped at.
+        const CardRecord card = m_model->Cards().Row(outcome.failedRow);
+        ShowSystemMessage(QStringLiteral("Error Code:") + QString::number(outcome.lastResult) + QStringLiteral(" Error!")
+                          + QStringLiteral("\nrow %1, card %2: %3 cards not sent")
+                                .arg(outcome.failedRow + 1)
+                                .arg(card.cardNo)
+                                .arg(outcome.cardsNotSent));
+    }
 }
 
 void TfrmCardData::btnClearAllClick()

@@ -24,6 +24,7 @@ namespace {
 
 constexpr TextId kCardDataCaption = 20;
 constexpr TextId kWritingText = 185;
+constexpr TextId kBadLinesSkipped = 463;
 constexpr int kProgressHeadroom = 5;
 constexpr char kDefaultFileName[] = "card.txt";
 constexpr char kFileFilter[] = "txt files(*.txt)";
@@ -111,6 +112,7 @@ void TfrmCardData::btnSaveFileClick()
 
 void TfrmCardData::WriteCardFileToDevice()
 {
+    m_lastFileSend = FileSendOutcome{};
     {
         OperationFrame frame(*this);
         if (!CardFileName.isEmpty() && QFileInfo::exists(CardFileName)) {
@@ -118,11 +120,13 @@ void TfrmCardData::WriteCardFileToDevice()
             WriteSetting(setting::kCardReadFileName, CardFileName);
             btnClearClick();
             const QStringList lines = ReadCardFileLines(CardFileName).value_or(QStringList());
-            if (!lines.isEmpty()) {
+            // Bad lines are never sent: under SilentMode (all restore) they
+            // are skipped and counted, otherwise the user skips them or stops.
+            if (!lines.isEmpty() && AcceptSkippingBadCards(FindBadSendLines(lines), QStringLiteral("line"))) {
                 BeginProgress(Text(kCardDataCaption), Text(kWritingText), 1, int(lines.size()) + kProgressHeadroom);
                 m_progress->StartProgress(true);
                 WindowMonitor monitor(*this);
-                SendCardFileLines(lines, monitor);
+                m_lastFileSend = SendCardFileLines(lines, monitor);
             }
         }
     }
@@ -131,6 +135,9 @@ void TfrmCardData::WriteCardFileToDevice()
     SelectGridRow(0, false);
     sgdCardData->scrollToTop();
     ShowRecordCount();
+    if (m_lastFileSend.linesSkipped > 0)
+        SetStatusText(1, StatusText(1) + QStringLiteral("   ") + Text(kBadLinesSkipped) + u' '
+                             + QString::number(m_lastFileSend.linesSkipped));
 }
 
 } // namespace doralix::cards

@@ -12,7 +12,7 @@ class QWidget;
 namespace doralix {
 
 using TextId = int;
-inline constexpr int kCatalogueSize = 462;
+inline constexpr int kCatalogueSize = 466;
 
 enum Language { kEnglish = 0, kTraditionalChinese = 1, kSimplifiedChinese = 2 };
 inline constexpr int kLanguageCount = 3;
