@@ -572,6 +572,36 @@ private slots:
     // ends with correct data (exit 0) or a reported failure (exit 1) that
     // leaves the earlier file as it was; every card the controller holds
     // afterwards is exactly the card of the file.
+    // A controller that answers every request 600 ms late, after the reply
+    // time-out: each card read is that card's, or the read fails and says so.
+    void readFromAControllerAnsweringLate_data()
+    {
+        QTest::addColumn<QString>("transport");
+        QTest::newRow("tcp") << "tcp";
+        QTest::newRow("udp") << "udp";
+    }
+    void readFromAControllerAnsweringLate()
+    {
+        QFETCH(QString, transport);
+        QByteArray expected;
+        for (int n = 1; n <= 4; ++n) {
+            const QString id = QStringLiteral("00000000000000%1").arg(n * 11, 2, 10, QLatin1Char('0'));
+            Store(n, id);
+            expected += QStringLiteral("%1,%2,01,0,XXXX,0,\r\n").arg(n, 4, 10, QLatin1Char('0')).arg(id).toLatin1();
+        }
+        const QByteArray earlier = "0009,0000000000000009,01,0,XXXX,0,\r\n";
+        WriteFile("out.txt", earlier);
+        sim::FaultOptions faults;
+        faults.latencyMs = 600;
+        m_server->SetFaults(faults);
+        const CliRun read = Cli(transport, {"cards", "read", "--from", "1", "--to", "4", "--out", Path("out.txt")});
+        if (read.exitCode == 0)
+            QCOMPARE(ReadFile("out.txt"), expected);
+        else
+            QCOMPARE(ReadFile("out.txt"), earlier);
+        QVERIFY2(read.exitCode == 0 || read.err.contains(" card numbers not read:"), qPrintable(read.err));
+    }
+
     void faultMatrix_data()
     {
         QTest::addColumn<QString>("transport");
@@ -593,6 +623,9 @@ private slots:
             {"refusals", {"refuse=HB:D", "refuse=HA:D", "refuse=HP:D"}, false},
             {"malformed record", {"reply=HB0003:00000000000000\\x0D\\x0A" "01012340"}, false},
             {"lost replies and pieces", {"drop=0.2", "split=3", "badcrc=0.2"}, false},
+            // Replies that come after the reply time-out belong to their own
+            // card, never to the next one.
+            {"late replies", {"late=HB0003:700", "late=HB0005:1300", "late=HA0003:700", "late=HP:700"}, false},
         };
         for (const char *transport : {"tcp", "udp"})
             for (const auto &kind : kinds)
