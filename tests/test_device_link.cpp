@@ -14,26 +14,9 @@
 
 using namespace doralix;
 using doralix::test::TestPeer;
+using doralix::test::Via;
 
 namespace {
-enum class Via { Tcp, Udp, Pty };
-
-// Opens the link to `peer` and waits until it can carry a request.
-bool Connect(TestPeer &peer, Via via)
-{
-    DeviceLink &link = Link();
-    switch (via) {
-    case Via::Tcp:
-        if (!peer.ListenTcp() || !link.OpenTcpLink(QStringLiteral("127.0.0.1"), peer.Port()))
-            return false;
-        return QTest::qWaitFor([&] { return link.IsTcpConnected(); }, 2000);
-    case Via::Udp:
-        return peer.ListenUdp() && link.OpenUdpLink(QStringLiteral("127.0.0.1"), peer.Port(), 0);
-    case Via::Pty:
-        return peer.OpenPty() && link.OpenSerialDevice(peer.PtyPath(), QStringLiteral("19200,e,8,1"));
-    }
-    return false;
-}
 
 QByteArray Splice(const QByteArray &frame, int piece, QList<QByteArray> &out)
 {
@@ -72,7 +55,7 @@ private slots:
     void goodReply()
     {
         QFETCH(int, via);
-        QVERIFY(Connect(*peer, Via(via)));
+        QVERIFY(ConnectLink(*peer, Via(via)));
         peer->SetResponder([](const QByteArray &r) { return QList<QByteArray>{TestPeer::Answer(r, 6, "20261211")}; });
         QCOMPARE(Link().Transact("0001AS", 6), kGoodReply);
         QCOMPARE(Link().ReplyData(), QByteArray("20261211"));
@@ -84,7 +67,7 @@ private slots:
     void replyTricklingInByteByByte()
     {
         QFETCH(int, via);
-        QVERIFY(Connect(*peer, Via(via)));
+        QVERIFY(ConnectLink(*peer, Via(via)));
         peer->SetResponder([](const QByteArray &r) {
             QList<QByteArray> pieces;
             Splice(TestPeer::Answer(r, 6, "V1.23-45"), 1, pieces);
@@ -99,7 +82,7 @@ private slots:
     void silenceGivesNoReplyAfterTheLimit()
     {
         QFETCH(int, via);
-        QVERIFY(Connect(*peer, Via(via)));
+        QVERIFY(ConnectLink(*peer, Via(via)));
         peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
         QElapsedTimer timer;
         timer.start();
@@ -116,7 +99,7 @@ private slots:
     void replyTimeOutIsHalfASecond()
     {
         QFETCH(int, via);
-        QVERIFY(Connect(*peer, Via(via)));
+        QVERIFY(ConnectLink(*peer, Via(via)));
         peer->SetResponder([this](const QByteArray &request) {
             const QByteArray frame = TestPeer::Answer(request, 6, "LATE");
             QTimer::singleShot(450, Qt::PreciseTimer, peer.get(), [this, frame] { peer->SendRaw(frame); });
@@ -138,7 +121,7 @@ private slots:
     void sendWithRetryMakesFiveAttempts()
     {
         QFETCH(int, via);
-        QVERIFY(Connect(*peer, Via(via)));
+        QVERIFY(ConnectLink(*peer, Via(via)));
         peer->SetResponder([](const QByteArray &r) { return QList<QByteArray>{TestPeer::Answer(r, 6, "\x0E" "C")}; });
         QCOMPARE(SendWithRetry("AF11", "AF"), kFirstRefusal + 2);
         QCOMPARE(peer->Requests(), QList<QByteArray>(5, "0001AF11"));
@@ -157,7 +140,7 @@ private slots:
     {
         QFETCH(QByteArray, reply);
         QFETCH(int, result);
-        QVERIFY(Connect(*peer, Via::Tcp));
+        QVERIFY(ConnectLink(*peer, Via::Tcp));
         peer->SetResponder([reply](const QByteArray &) { return QList<QByteArray>{reply}; });
         QCOMPARE(Link().Transact("0001AB", 4), result);
     }
@@ -177,7 +160,7 @@ private slots:
 
     void requestTooLongIsNotSent()
     {
-        QVERIFY(Connect(*peer, Via::Tcp));
+        QVERIFY(ConnectLink(*peer, Via::Tcp));
         QCOMPARE(Link().Transact(QByteArray(kMaxRequestTextLength + 1, 'A'), 6), kNothingExchanged);
         QCOMPARE(Link().Transact("0001AB", 6), kGoodReply);
         QCOMPARE(peer->Requests(), QList<QByteArray>{"0001AB"});
@@ -185,7 +168,7 @@ private slots:
 
     void secondExchangeDuringAWaitIsRefused()
     {
-        QVERIFY(Connect(*peer, Via::Tcp));
+        QVERIFY(ConnectLink(*peer, Via::Tcp));
         peer->SetResponder([](const QByteArray &r) { return QList<QByteArray>{QByteArray(), TestPeer::Answer(r, 6, "1")}; });
         peer->SetPieceDelay(60);
         int nested = -1;
@@ -197,7 +180,7 @@ private slots:
 
     void closingDuringAWaitEndsItSafely()
     {
-        QVERIFY(Connect(*peer, Via::Tcp));
+        QVERIFY(ConnectLink(*peer, Via::Tcp));
         peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
         QTimer::singleShot(20, this, [] { Link().CloseLink(); });
         QCOMPARE(Link().Transact("0001AB", 6), kNothingExchanged);
@@ -207,7 +190,7 @@ private slots:
 #ifdef Q_OS_UNIX
     void staleSerialBytesArePurged()
     {
-        QVERIFY(Connect(*peer, Via::Pty));
+        QVERIFY(ConnectLink(*peer, Via::Pty));
         peer->SendRaw(EncodeReply("0001ABSTALE"));
         QTest::qWait(50);
         QCOMPARE(Link().Transact("0001AB", 6), kGoodReply);
@@ -217,7 +200,7 @@ private slots:
 
     void staleTcpBytesAreScannedFirst()
     {
-        QVERIFY(Connect(*peer, Via::Tcp));
+        QVERIFY(ConnectLink(*peer, Via::Tcp));
         peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
         peer->SendRaw(EncodeReply("0001ABLATE"));
         QTest::qWait(50);
@@ -227,7 +210,7 @@ private slots:
 
     void udpKeepsEveryPieceOfASplitReplyButDropsEarlierDatagrams()
     {
-        QVERIFY(Connect(*peer, Via::Udp));
+        QVERIFY(ConnectLink(*peer, Via::Udp));
         QCOMPARE(Link().Transact("0001AB", 6), kGoodReply); // the peer learns where we are
         peer->SendRaw(EncodeReply("0001ABSTALE"));
         QTest::qWait(50);
@@ -243,7 +226,7 @@ private slots:
 
     void datagramFromAListenerThreadEndsTheWait()
     {
-        QVERIFY(Connect(*peer, Via::Udp));
+        QVERIFY(ConnectLink(*peer, Via::Udp));
         peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
         std::thread listener;
         // Once the request is out, a listener thread hands the reply over in two datagrams.
@@ -263,7 +246,7 @@ private slots:
 
     void lostTcpConnectionReconnects()
     {
-        QVERIFY(Connect(*peer, Via::Tcp));
+        QVERIFY(ConnectLink(*peer, Via::Tcp));
         QSignalSpy connected(&Link(), &DeviceLink::TcpConnected);
         peer->DropConnection();
         QVERIFY(QTest::qWaitFor([] { return !Link().IsTcpConnected(); }, 2000));
@@ -274,7 +257,7 @@ private slots:
 
     void pollingBaselineGivesTheSameResults()
     {
-        QVERIFY(Connect(*peer, Via::Tcp));
+        QVERIFY(ConnectLink(*peer, Via::Tcp));
         Link().SetWaitStrategy(WaitStrategy::Poll5ms);
         QCOMPARE(Link().Transact("0001AS", 6), kGoodReply);
         QCOMPARE(Link().ReplyData(), QByteArray("OK"));

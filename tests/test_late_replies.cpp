@@ -14,25 +14,9 @@
 
 using namespace doralix;
 using doralix::test::TestPeer;
+using doralix::test::Via;
 
 namespace {
-enum class Via { Tcp, Udp, Pty };
-
-bool Connect(TestPeer &peer, Via via)
-{
-    DeviceLink &link = Link();
-    switch (via) {
-    case Via::Tcp:
-        if (!peer.ListenTcp() || !link.OpenTcpLink(QStringLiteral("127.0.0.1"), peer.Port()))
-            return false;
-        return QTest::qWaitFor([&] { return link.IsTcpConnected(); }, 2000);
-    case Via::Udp:
-        return peer.ListenUdp() && link.OpenUdpLink(QStringLiteral("127.0.0.1"), peer.Port(), 0);
-    case Via::Pty:
-        return peer.OpenPty() && link.OpenSerialDevice(peer.PtyPath(), QStringLiteral("19200,e,8,1"));
-    }
-    return false;
-}
 
 // What a real controller does: it answers every request once, in the order
 // they came, each after its own delay (a reply is never sent before the one
@@ -152,7 +136,7 @@ private slots:
         QFETCH(QList<int>, delays);
         QFETCH(int, horizonMs);
         QFETCH(bool, allAnswered);
-        QVERIFY(Connect(*peer, Via(via)));
+        QVERIFY(ConnectLink(*peer, Via(via)));
         Link().SetLateReplyHorizonForTesting(horizonMs);
         SequentialController controller(*peer, delays);
 
@@ -173,7 +157,7 @@ private slots:
     // requests go out without fences until it answers again.
     void silentControllerIsFencedOnce()
     {
-        QVERIFY(Connect(*peer, Via::Tcp));
+        QVERIFY(ConnectLink(*peer, Via::Tcp));
         Link().SetLateReplyHorizonForTesting(300);
         peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
         for (int card = 1; card <= 3; ++card)
@@ -191,7 +175,7 @@ private slots:
     // first copy is the answer to the retry.
     void retryOfTheSameRequestTakesTheLateAnswer()
     {
-        QVERIFY(Connect(*peer, Via::Tcp));
+        QVERIFY(ConnectLink(*peer, Via::Tcp));
         SequentialController controller(*peer, {700, 0, 0, 0});
         QCOMPARE(SendWithRetry("AF11", "AF"), kGoodReply);
         QCOMPARE(Link().ReplyData(), QByteArray("=AF11"));
@@ -205,7 +189,7 @@ private slots:
     // A reply with other letters is never an answer, whenever it comes.
     void replyWithOtherLettersIsPassedOver()
     {
-        QVERIFY(Connect(*peer, Via::Udp));
+        QVERIFY(ConnectLink(*peer, Via::Udp));
         peer->SetResponder([this](const QByteArray &request) {
             return QList<QByteArray>{EncodeReply("0001QB20261212"), TestPeer::Answer(request, 6, "RIGHT")};
         });

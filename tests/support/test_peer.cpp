@@ -1,5 +1,9 @@
 #include "support/test_peer.h"
 
+#include "link/device_link.h"
+
+#include <QTest>
+
 #include <QNetworkDatagram>
 #include <QSocketNotifier>
 #include <QTcpServer>
@@ -145,6 +149,22 @@ void TestPeer::DropConnection()
 {
     if (m_tcpClient)
         m_tcpClient->abort();
+}
+
+bool ConnectLink(TestPeer &peer, Via via)
+{
+    DeviceLink &link = Link();
+    switch (via) {
+    case Via::Tcp:
+        if (!peer.ListenTcp() || !link.OpenTcpLink(QStringLiteral("127.0.0.1"), peer.Port()))
+            return false;
+        return QTest::qWaitFor([&] { return link.IsTcpConnected(); }, 2000);
+    case Via::Udp:
+        return peer.ListenUdp() && link.OpenUdpLink(QStringLiteral("127.0.0.1"), peer.Port(), 0);
+    case Via::Pty:
+        return peer.OpenPty() && link.OpenSerialDevice(peer.PtyPath(), QStringLiteral("19200,e,8,1"));
+    }
+    return false;
 }
 
 } // namespace doralix::test

@@ -76,4 +76,11 @@ private:
     QSocketNotifier *m_ptyNotifier = nullptr;
 };
 
+// The link's three kinds of transport, as tests run a case over each.
+enum class Via { Tcp, Udp, Pty };
+
+// Opens the process-wide link to `peer` over `via` (the peer starts
+// listening) and waits until it can carry a request.
+bool ConnectLink(TestPeer &peer, Via via);
+
 } // namespace doralix::test
