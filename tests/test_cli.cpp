@@ -85,6 +85,20 @@ private slots:
         QCOMPARE(peer->Requests().size(), 5);
     }
 
+    // What a controller sends never reaches the terminal raw: control bytes
+    // (an escape sequence, a bell, a carriage return) and bytes beyond ASCII
+    // are shown as \xNN, a backslash as two.
+    void replyIsPrintedInASafeForm()
+    {
+        QVERIFY(peer->ListenTcp());
+        peer->SetResponder([](const QByteArray &r) {
+            return QList<QByteArray>{TestPeer::Answer(r, 6, "\x1B]0;owned\x07" "A\\B\rC\xE9")};
+        });
+        const Run run = RunCli({"--tcp", QStringLiteral("127.0.0.1:%1").arg(peer->Port()), "send", "AF11"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QStringLiteral("\\x1B]0;owned\\x07A\\\\B\\x0DC\\xE9\n"));
+    }
+
     void echoArgumentSetsTheSkip()
     {
         QVERIFY(peer->ListenTcp());
