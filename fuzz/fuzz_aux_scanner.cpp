@@ -14,29 +14,11 @@ using namespace doralix;
 
 namespace {
 
-struct Scan
-{
-    TransactionResult outcome = kNoOutcome;
-    QByteArray data;
-};
+using fuzz::Scan;
 
 Scan ScanInPieces(int skip, const QByteArray &bytes, std::uint8_t seed)
 {
-    AuxReplyScanner scanner;
-    scanner.Reset(skip);
-    Scan scan;
-    bool stopped = false;
-    fuzz::ForEachPiece(bytes, seed, [&](const QByteArray &piece) {
-        if (stopped)
-            return;
-        const TransactionResult r = scanner.FeedAll(piece);
-        if (r != kNoOutcome)
-            scan.outcome = r;
-        stopped = r == kChecksumError;
-    });
-    scan.data = scanner.ReplyData();
-    FUZZ_CHECK(scanner.ReplyLength() == scan.data.size());
-    return scan;
+    return fuzz::ScanInPieces<AuxReplyScanner>(skip, bytes, seed, kChecksumError);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // and loaded again come back unchanged.
 
 #include "fuzz/fuzz_support.h"
+#include "link/frame_codec.h"
 #include "parameters/core/backup_files.h"
+#include "parameters/core/restore_lines.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,9 +39,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     if (!content.contains('\r') && !content.startsWith("\xEF\xBB\xBF") && (content.isEmpty() || content.endsWith('\n')))
         FUZZ_CHECK(lines.isEmpty() ? content.isEmpty() : lines.join('\n') + '\n' == content);
 
+    // What a restore would send: trimmed printable ASCII that fits a request
+    // frame behind a device address; every other line is named, in order.
+    const CheckedRestoreLines checked = CheckRestoreLines(content);
+    for (const QByteArray &command : checked.commands) {
+        FUZZ_CHECK(!command.isEmpty() && command == command.trimmed());
+        FUZZ_CHECK(command.size() <= MaxRestoreCommandLength());
+        for (const char c : command)
+            FUZZ_CHECK(c >= 0x20 && c <= 0x7E);
+        FUZZ_CHECK(!EncodeRequest("0001" + command).isEmpty());
+    }
+    int previous = 0;
+    for (const BadRestoreLine &bad : checked.badLines) {
+        FUZZ_CHECK(bad.lineNumber > previous && !bad.reason.isEmpty());
+        previous = bad.lineNumber;
+    }
+
     QString error;
     FUZZ_CHECK(SaveLines(copy, lines, &error));
-    FUZZ_CHECK(LoadLines(copy, &ok) == lines);
+    // A first line that itself starts with a byte order mark loses it on the
+    // way back, as the mark of the file it now starts.
+    if (lines.isEmpty() || !lines.front().startsWith("\xEF\xBB\xBF"))
+        FUZZ_CHECK(LoadLines(copy, &ok) == lines);
     FUZZ_CHECK(ok);
     return 0;
 }

@@ -4,6 +4,7 @@
 // line would be sent with keeps the record's width.
 
 #include "cards/core/card_file.h"
+#include "cards/records/card_check.h"
 #include "cards/records/card_file_line.h"
 #include "cards/records/card_wire.h"
 #include "fuzz/fuzz_support.h"
@@ -40,6 +41,29 @@ void CheckWriteRecord(const QByteArray &record)
         FUZZ_CHECK(c >= '0' && c <= '9');
 }
 
+// A card that passes the check before sending goes out as records of the
+// controller's alphabet and widths only, which decode to a card again.
+void CheckSendable(const CardRecord &card)
+{
+    if (!CardProblems(card).isEmpty())
+        return;
+    const auto wireAlphabet = [](const QByteArray &bytes) {
+        for (const char c : bytes)
+            if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f') || c == 'X'))
+                return false;
+        return true;
+    };
+    CheckWriteRecord(EncodeWriteRecord(card, CardNumberForm::AtLeastFourDigits));
+    const QByteArray record = EncodeWriteRecord(card);
+    CheckWriteRecord(record);
+    FUZZ_CHECK(wireAlphabet(record));
+    FUZZ_CHECK(DecodeWriteRecord(record).has_value());
+    const QByteArray batch = EncodeBatchRecord(card);
+    FUZZ_CHECK(batch.size() == kLongCardNoWidth + kBodyLength);
+    FUZZ_CHECK(wireAlphabet(batch));
+    FUZZ_CHECK(DecodeBatch(batch).has_value());
+}
+
 void CheckLine(const QString &line, const CardRecord &stored)
 {
     FUZZ_CHECK(!line.contains(u'\r') && !line.contains(u'\n'));
@@ -48,14 +72,17 @@ void CheckLine(const QString &line, const CardRecord &stored)
     FUZZ_CHECK(stored == card.value_or(CardRecord{}));
     if (!card)
         return;
-    FUZZ_CHECK(card->cardId.size() == kCardIdLength);
+    // Padded to 16 characters; a longer ID stays whole, for the check to refuse.
+    FUZZ_CHECK(card->cardId.size() >= kCardIdLength);
     if (AllCellsTrimmed(*card))
         FUZZ_CHECK(ParseCardFileLine(FormatCardFileLine(*card)) == card);
-    if (CardNumberFitsWire(*card))
-        CheckWriteRecord(EncodeWriteRecord(*card, CardNumberForm::AtLeastFourDigits));
     if (const std::optional<QByteArray> record = CardFileLineWriteRecord(line))
         CheckWriteRecord(*record);
     CardFileCardNumber(card->cardNo);
+    CheckSendable(*card);
+    // A line WriteCardFileToDevice would send passes the same check.
+    if (CardFileLineSendProblems(line).isEmpty())
+        FUZZ_CHECK(CardFileLineWriteRecord(line).has_value());
 }
 
 } // namespace

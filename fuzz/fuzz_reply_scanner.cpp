@@ -13,31 +13,11 @@ using namespace doralix;
 
 namespace {
 
-struct Scan
-{
-    TransactionResult outcome = kNoOutcome;
-    QByteArray data;
-};
+using fuzz::Scan;
 
-// Chunks as a transport delivers them: the last outcome counts, a checksum
-// error ends the scan (what FeedAll does inside one chunk).
 Scan ScanInPieces(int skip, const QByteArray &bytes, std::uint8_t seed)
 {
-    ReplyScanner scanner;
-    scanner.Reset(skip);
-    Scan scan;
-    bool stopped = false;
-    fuzz::ForEachPiece(bytes, seed, [&](const QByteArray &piece) {
-        if (stopped)
-            return;
-        const TransactionResult r = scanner.FeedAll(piece);
-        if (r != kNoOutcome)
-            scan.outcome = r;
-        stopped = r == kChecksumError;
-    });
-    scan.data = scanner.ReplyData();
-    FUZZ_CHECK(scanner.ReplyLength() == scan.data.size());
-    return scan;
+    return fuzz::ScanInPieces<ReplyScanner>(skip, bytes, seed, kChecksumError);
 }
 
 void CheckAccepted(const Scan &scan, const QByteArray &stream)

@@ -59,4 +59,35 @@ void ForEachPiece(const QByteArray &bytes, std::uint8_t seed, Consumer consume)
     }
 }
 
+// What a reply scanner made of a stream: its last outcome and data.
+struct Scan
+{
+    int outcome = 0;
+    QByteArray data;
+};
+
+// Feeds `bytes` to a scanner of replies (the link's or the desk reader's) in
+// the pieces ForEachPiece cuts, as a transport delivers them: the last
+// outcome counts, a checksum error ends the scan (what FeedAll does inside
+// one chunk).
+template <typename Scanner>
+Scan ScanInPieces(int skip, const QByteArray &bytes, std::uint8_t seed, int checksumError)
+{
+    Scanner scanner;
+    scanner.Reset(skip);
+    Scan scan;
+    bool stopped = false;
+    ForEachPiece(bytes, seed, [&](const QByteArray &piece) {
+        if (stopped)
+            return;
+        const int r = scanner.FeedAll(piece);
+        if (r != 0)
+            scan.outcome = r;
+        stopped = r == checksumError;
+    });
+    scan.data = scanner.ReplyData();
+    FUZZ_CHECK(scanner.ReplyLength() == scan.data.size());
+    return scan;
+}
+
 } // namespace doralix::fuzz
