@@ -12,16 +12,7 @@
 
 using namespace doralix;
 
-namespace {
-
 using fuzz::Scan;
-
-Scan ScanInPieces(int skip, const QByteArray &bytes, std::uint8_t seed)
-{
-    return fuzz::ScanInPieces<AuxReplyScanner>(skip, bytes, seed, kChecksumError);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
 {
@@ -32,16 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     const QByteArray stream = input.Rest();
 
     // Any stream: one chunk or many give the same outcome and data.
-    Scan whole;
-    {
-        AuxReplyScanner scanner;
-        scanner.Reset(skip);
-        whole.outcome = scanner.FeedAll(stream);
-        whole.data = scanner.ReplyData();
-    }
-    const Scan pieces = ScanInPieces(skip, stream, seed);
-    FUZZ_CHECK(pieces.outcome == whole.outcome);
-    FUZZ_CHECK(pieces.data == whole.data);
+    const Scan whole = fuzz::ScanWholeAndInPieces<AuxReplyScanner>(skip, stream, seed, kChecksumError);
     FUZZ_CHECK(whole.outcome == kNoOutcome || whole.outcome == kGoodReply || whole.outcome == kChecksumError);
     if (whole.outcome == kGoodReply) {
         FUZZ_CHECK(whole.data.size() <= kAuxBufferSize);

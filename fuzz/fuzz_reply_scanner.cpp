@@ -11,14 +11,9 @@
 
 using namespace doralix;
 
-namespace {
-
 using fuzz::Scan;
 
-Scan ScanInPieces(int skip, const QByteArray &bytes, std::uint8_t seed)
-{
-    return fuzz::ScanInPieces<ReplyScanner>(skip, bytes, seed, kChecksumError);
-}
+namespace {
 
 void CheckAccepted(const Scan &scan, const QByteArray &stream)
 {
@@ -63,16 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     const QByteArray stream = input.Rest();
 
     // Any stream: one chunk or many give the same outcome and data.
-    Scan whole;
-    {
-        ReplyScanner scanner;
-        scanner.Reset(skip);
-        whole.outcome = scanner.FeedAll(stream);
-        whole.data = scanner.ReplyData();
-    }
-    const Scan pieces = ScanInPieces(skip, stream, seed);
-    FUZZ_CHECK(pieces.outcome == whole.outcome);
-    FUZZ_CHECK(pieces.data == whole.data);
+    const Scan whole = fuzz::ScanWholeAndInPieces<ReplyScanner>(skip, stream, seed, kChecksumError);
     CheckAccepted(whole, stream);
 
     // A frame made from the rest of the input, behind garbage: found, with its data.

@@ -90,4 +90,20 @@ Scan ScanInPieces(int skip, const QByteArray &bytes, std::uint8_t seed, int chec
     return scan;
 }
 
+// Scans `bytes` once as one chunk and once in pieces; both must give the
+// same outcome and data, which are returned.
+template <typename Scanner>
+Scan ScanWholeAndInPieces(int skip, const QByteArray &bytes, std::uint8_t seed, int checksumError)
+{
+    Scan whole;
+    Scanner scanner;
+    scanner.Reset(skip);
+    whole.outcome = scanner.FeedAll(bytes);
+    whole.data = scanner.ReplyData();
+    const Scan pieces = ScanInPieces<Scanner>(skip, bytes, seed, checksumError);
+    FUZZ_CHECK(pieces.outcome == whole.outcome);
+    FUZZ_CHECK(pieces.data == whole.data);
+    return whole;
+}
+
 } // namespace doralix::fuzz
