@@ -30,12 +30,18 @@ TransactionResult Retry(const AttemptRule &rule, const TransferMonitor *monitor,
 }
 
 TransactionResult SendCardCommand(const char *letters, const QByteArray &data, const AttemptRule &rule,
-                                  const TransferMonitor *monitor)
+                                  const TransferMonitor *monitor,
+                                  const std::function<bool(const QByteArray &replyData)> &acceptReply)
 {
     DeviceLink &link = Link();
     const QByteArray text = CardRequestText(letters, data);
     const int skip = int(link.CurrentDeviceId().size() + qsizetype(std::strlen(letters)));
-    return Retry(rule, monitor, [&] { return link.Transact(text, skip); });
+    return Retry(rule, monitor, [&] {
+        const TransactionResult result = link.Transact(text, skip);
+        if (result == kGoodReply && acceptReply && !acceptReply(link.ReplyData()))
+            return kUnusableReply;
+        return result;
+    });
 }
 
 } // namespace doralix::cards

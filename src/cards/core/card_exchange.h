@@ -30,8 +30,15 @@ QByteArray CardRequestText(const char *letters, const QByteArray &data);
 TransactionResult Retry(const AttemptRule &rule, const TransferMonitor *monitor,
                         const std::function<TransactionResult()> &attempt);
 
+// What an attempt ends with when the controller answered but the caller's
+// check of the reply data refused it (a read reply that is no card record).
+inline constexpr TransactionResult kUnusableReply = -1;
+
 // One command through Transact (skip count: address + letters) with retries.
+// With `acceptReply`, a good reply whose data it refuses counts as a failed
+// attempt (kUnusableReply) and is tried again.
 TransactionResult SendCardCommand(const char *letters, const QByteArray &data, const AttemptRule &rule,
-                                  const TransferMonitor *monitor = nullptr);
+                                  const TransferMonitor *monitor = nullptr,
+                                  const std::function<bool(const QByteArray &replyData)> &acceptReply = {});
 
 } // namespace doralix::cards

@@ -1,5 +1,7 @@
 #include "cards/core/card_file.h"
 
+#include <functional>
+
 #include "cards/core/card_exchange.h"
 #include "cards/core/transfer_monitor.h"
 #include "cards/records/card_file_line.h"
@@ -104,26 +106,28 @@ bool SaveCardFile(const QString &path, const CardTable &table, QString *error, T
     return true;
 }
 
-QList<BadCard> FindBadCardFileLines(const QStringList &lines, const CardCheckOptions &options)
+namespace {
+// The lines for which `problemsOf` names a problem, numbered from 1.
+QList<BadCard> FindBadLines(const QStringList &lines, const std::function<QStringList(const QString &)> &problemsOf)
 {
     QList<BadCard> bad;
     for (int i = 0; i < lines.size(); ++i) {
-        QStringList problems = CardFileLineProblems(lines[i], options);
+        QStringList problems = problemsOf(lines[i]);
         if (!problems.isEmpty())
             bad.append(BadCard{i + 1, SplitCardFileLine(lines[i]).value(0), std::move(problems)});
     }
     return bad;
 }
+} // namespace
+
+QList<BadCard> FindBadCardFileLines(const QStringList &lines, const CardCheckOptions &options)
+{
+    return FindBadLines(lines, [&](const QString &line) { return CardFileLineProblems(line, options); });
+}
 
 QList<BadCard> FindBadSendLines(const QStringList &lines)
 {
-    QList<BadCard> bad;
-    for (int i = 0; i < lines.size(); ++i) {
-        QStringList problems = CardFileLineSendProblems(lines[i]);
-        if (!problems.isEmpty())
-            bad.append(BadCard{i + 1, SplitCardFileLine(lines[i]).value(0), std::move(problems)});
-    }
-    return bad;
+    return FindBadLines(lines, [](const QString &line) { return CardFileLineSendProblems(line); });
 }
 
 FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &monitor)

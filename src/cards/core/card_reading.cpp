@@ -13,14 +13,12 @@ namespace doralix::cards {
 namespace {
 
 constexpr int kProgressDigits = 4;
-// An attempt whose exchange succeeded but whose reply is not a card record.
-constexpr TransactionResult kNotACardRecord = -1;
 
 CardReadFailure FailureOf(int cardNo, TransactionResult result, const QString &badRecord)
 {
     CardReadFailure failure;
     failure.cardNo = cardNo;
-    if (result == kNotACardRecord) {
+    if (result == kUnusableReply) {
         failure.kind = CardReadFailure::Kind::BadReply;
         failure.detail = badRecord;
     } else if (result == kChecksumError) {
@@ -72,25 +70,20 @@ ReadOutcome ReadCardRange(int first, int last, const std::function<void(const Ca
                           TransferMonitor &monitor)
 {
     ReadOutcome outcome;
-    DeviceLink &link = Link();
     const QString label = monitor.Label(ProgressLabel::Reading);
     const AttemptRule rule{kCardAttempts, kReadAttemptPauseMs, false};
-    const int skip = int(link.CurrentDeviceId().size()) + 2;
     QElapsedTimer clock;
     clock.start();
     for (int n = first; n <= last; ++n) {
         outcome.lastCardNo = n;
         ++outcome.numbersAsked;
         monitor.Progress(n, ProgressLine(label, n, kProgressDigits, clock.elapsed() / 1000, kProgressDigits));
-        const QByteArray request = CardRequestText(cmd::ReadCard, CardNumberText(n));
         ReadReply reply;
-        const TransactionResult result = Retry(rule, &monitor, [&] {
-            const TransactionResult r = link.Transact(request, skip);
-            if (r != kGoodReply)
-                return r;
-            reply = ParseReadReply(n, link.ReplyData());
-            return reply.kind == ReadReply::Kind::Malformed ? kNotACardRecord : kGoodReply;
-        });
+        const TransactionResult result =
+            SendCardCommand(cmd::ReadCard, CardNumberText(n), rule, &monitor, [&](const QByteArray &data) {
+                reply = ParseReadReply(n, data);
+                return reply.kind != ReadReply::Kind::Malformed;
+            });
         if (result != kGoodReply) {
             outcome.failures.append(FailureOf(n, result, reply.problem));
         } else if (reply.kind == ReadReply::Kind::Card) {

@@ -69,11 +69,7 @@ QList<BadCard> FindBadCards(const CardTable &cards, const CardCheckOptions &opti
 
 int CountGoodCards(const CardTable &cards, const CardCheckOptions &options)
 {
-    int good = 0;
-    for (int i = 0; i < cards.Count(); ++i)
-        if (CardProblems(cards.Row(i), options).isEmpty())
-            ++good;
-    return good;
+    return cards.Count() - int(FindBadCards(cards, options).size());
 }
 
 WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, TransferMonitor &monitor, int firstPosition)
@@ -83,25 +79,18 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
     clock.start();
     const QString label = monitor.Label(ProgressLabel::Writing);
     const AttemptRule rule{kCardAttempts, kWriteAttemptPauseMs, true};
-    const CardCheckOptions check = CheckOptionsFor(options);
 
     // Every row is checked before anything is sent: the bad ones are left
     // out, so a batch is made of good cards only and the last batch goes
     // out with the last good card.
-    std::vector<bool> good(std::size_t(cards.Count()), false);
-    int goodCount = 0;
-    int lastGood = -1;
-    for (int i = 0; i < cards.Count(); ++i) {
-        const CardRecord card = cards.Row(i);
-        QStringList problems = CardProblems(card, check);
-        if (problems.isEmpty()) {
-            good[std::size_t(i)] = true;
-            ++goodCount;
-            lastGood = i;
-        } else {
-            outcome.skipped.append(BadCard{i + 1, card.cardNo, std::move(problems)});
-        }
-    }
+    outcome.skipped = FindBadCards(cards, CheckOptionsFor(options));
+    std::vector<bool> good(std::size_t(cards.Count()), true);
+    for (const BadCard &bad : outcome.skipped)
+        good[std::size_t(bad.position - 1)] = false;
+    const int goodCount = cards.Count() - int(outcome.skipped.size());
+    int lastGood = cards.Count() - 1;
+    while (lastGood >= 0 && !good[std::size_t(lastGood)])
+        --lastGood;
 
     int position = firstPosition;
     CardBatch batch;

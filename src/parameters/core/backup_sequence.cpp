@@ -161,21 +161,19 @@ RestorePlan PlanRestore(const QString &folder)
         if (!entry.inSequences)
             continue;
         const QString name = QLatin1String(entry.fileName);
-        QByteArray content;
-        QString error;
-        switch (ReadBackupFile(GroupFilePath(folder, entry), &content, &error)) {
+        CheckedRestoreFile file = ReadRestoreFile(GroupFilePath(folder, entry));
+        switch (file.read) {
         case FileRead::Missing:
             continue;
         case FileRead::Failed:
-            plan.problems.append(QStringLiteral("%1: cannot read: %2").arg(name, error));
+            plan.problems.append(QStringLiteral("%1: cannot read: %2").arg(name, file.error));
             continue;
         case FileRead::Read:
             break;
         }
-        CheckedRestoreLines checked = CheckRestoreLines(content);
-        for (const BadRestoreLine &bad : checked.badLines)
-            plan.problems.append(QStringLiteral("%1 line %2: %3").arg(name).arg(bad.lineNumber).arg(bad.reason));
-        plan.files.append({&entry, std::move(checked.commands)});
+        for (const BadRestoreLine &bad : file.lines.badLines)
+            plan.problems.append(name + QLatin1Char(' ') + DescribeBadLine(bad));
+        plan.files.append({&entry, std::move(file.lines.commands)});
     }
     // A folder without a single backup file restores nothing: most likely
     // the wrong folder was chosen, which must not end in "OK!".

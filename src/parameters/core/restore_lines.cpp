@@ -51,4 +51,19 @@ CheckedRestoreLines CheckRestoreLines(const QByteArray &content)
     return checked;
 }
 
+QString DescribeBadLine(const BadRestoreLine &bad)
+{
+    return QStringLiteral("line %1: %2").arg(bad.lineNumber).arg(bad.reason);
+}
+
+CheckedRestoreFile ReadRestoreFile(const QString &path)
+{
+    CheckedRestoreFile file;
+    QByteArray content;
+    file.read = ReadBackupFile(path, &content, &file.error);
+    if (file.read == FileRead::Read)
+        file.lines = CheckRestoreLines(content);
+    return file;
+}
+
 } // namespace doralix::parameters

@@ -4,6 +4,8 @@
 // control bytes that would end or corrupt the frame, no bytes of another
 // encoding) and must fit the frame. The check takes the file's raw bytes.
 
+#include "parameters/core/backup_files.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -30,5 +32,17 @@ struct CheckedRestoreLines
 // mark is dropped), removes surrounding blanks, skips blank lines and checks
 // the rest: every byte 0x20..0x7E, at most MaxRestoreCommandLength().
 CheckedRestoreLines CheckRestoreLines(const QByteArray &content);
+
+// "line 3: byte 0x03 at column 5 is not printable ASCII".
+QString DescribeBadLine(const BadRestoreLine &bad);
+
+// A group's backup file as a restore takes it: read whole, then checked.
+struct CheckedRestoreFile
+{
+    FileRead read = FileRead::Missing;
+    QString error;             // why it could not be read
+    CheckedRestoreLines lines; // when read
+};
+CheckedRestoreFile ReadRestoreFile(const QString &path);
 
 } // namespace doralix::parameters

@@ -237,29 +237,28 @@ GroupRestoreOutcome TfrmParameter::TxAll(const GroupEntry &entry)
     if (entry.group == ParameterGroup::Module)
         return outcome;
     // The group's file on its own: checked whole before any line is sent.
-    QByteArray content;
-    switch (ReadBackupFile(BackupPath(entry.group), &content, &outcome.fileError)) {
+    const CheckedRestoreFile file = ReadRestoreFile(BackupPath(entry.group));
+    switch (file.read) {
     case FileRead::Missing:
         return outcome;
     case FileRead::Failed:
         outcome.fileFound = true;
-        outcome.fileError = QStringLiteral("cannot read: %1").arg(outcome.fileError);
+        outcome.fileError = QStringLiteral("cannot read: %1").arg(file.error);
         m_restoreSuccess = false;
         return outcome;
     case FileRead::Read:
         break;
     }
-    const CheckedRestoreLines checked = CheckRestoreLines(content);
-    if (!checked.badLines.isEmpty()) {
+    if (!file.lines.badLines.isEmpty()) {
         QStringList bad;
-        for (const BadRestoreLine &line : checked.badLines)
-            bad.append(QStringLiteral("line %1: %2").arg(line.lineNumber).arg(line.reason));
+        for (const BadRestoreLine &line : file.lines.badLines)
+            bad.append(DescribeBadLine(line));
         outcome.fileFound = true;
         outcome.fileError = bad.join(QLatin1String("; "));
         m_restoreSuccess = false;
         return outcome;
     }
-    return TxAllLines(entry, checked.commands);
+    return TxAllLines(entry, file.lines.commands);
 }
 
 GroupRestoreOutcome TfrmParameter::TxAllLines(const GroupEntry &entry, const QList<QByteArray> &commands)
