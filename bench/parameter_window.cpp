@@ -1,10 +1,10 @@
 // How long the parameter window takes to open: construction (with the ten
 // thousand PIN lock times), showing and the first paint; then the start-up
-// read of the System group from a virtual controller in this process over
+// read (System and PIN groups) from a virtual controller in this process over
 // UDP, and opening the PIN lock time list. Prints the figures; asserts nothing.
 
 #include "link/device_link.h"
-#include "parameters/core/read_steps.h"
+#include "parameters/groups/group_registry.h"
 #include "parameters/window/parameter_window.h"
 #include "sim/sim_server.h"
 #include "sim/virtual_controller.h"
@@ -20,8 +20,15 @@ using namespace doralix;
 namespace {
 constexpr int kRuns = 7;
 constexpr int kLimitMs = 10000;
-// A request and a reply for every read of the System group.
-const qsizetype kEntriesPerOpening = 2 * parameters::SystemReadSteps().size();
+// A request and a reply for every read of the groups read on opening.
+qsizetype EntriesPerOpening()
+{
+    qsizetype reads = 0;
+    for (const parameters::GroupDefinition *group : parameters::ParameterGroups())
+        reads += group->readOnOpen ? parameters::GroupReadCount(*group) : 0;
+    return 2 * reads;
+}
+const qsizetype kEntriesPerOpening = EntriesPerOpening();
 
 double Median(QList<double> values)
 {

@@ -8,12 +8,9 @@ namespace doralix::sim {
 
 namespace {
 
-constexpr char kFlowsShape[] = "flows";
-constexpr char kControllerIdShape[] = "controllerId";
-
 // The flow table grows and shrinks; the controller ID is the identity's address.
-bool IsFlows(const records::RecordShape &shape) { return qstrcmp(shape.name, kFlowsShape) == 0; }
-bool IsControllerId(const records::RecordShape &shape) { return qstrcmp(shape.name, kControllerIdShape) == 0; }
+bool IsFlows(const records::RecordShape &shape) { return &shape == &records::kFlows; }
+bool IsControllerId(const records::RecordShape &shape) { return &shape == &records::kControllerId; }
 
 QJsonArray ToJsonArray(const QList<QByteArray> &texts)
 {
@@ -78,7 +75,8 @@ bool ControllerState::CanSetRecord(const records::RecordShape &shape, int number
 void ControllerState::ResetParameters()
 {
     m_records.clear();
-    for (const records::RecordShape &shape : records::AllRecordShapes()) {
+    for (const records::RecordShape *record : records::AllRecordShapes()) {
+        const records::RecordShape &shape = *record;
         if (IsFlows(shape) || IsControllerId(shape))
             continue;
         QList<QByteArray> &list = Records(shape);
@@ -132,7 +130,8 @@ bool ControllerState::FromJson(const QJsonObject &json)
     plugAndPlayStarts = json.value("plugAndPlayStarts").toInt(plugAndPlayStarts);
 
     const QJsonObject recordsJson = json.value("records").toObject();
-    for (const records::RecordShape &shape : records::AllRecordShapes()) {
+    for (const records::RecordShape *record : records::AllRecordShapes()) {
+        const records::RecordShape &shape = *record;
         if (IsControllerId(shape))
             continue;
         const QJsonArray array = IsFlows(shape) ? json.value("flows").toArray() : recordsJson.value(shape.name).toArray();

@@ -157,15 +157,18 @@ CliRun BackupTest::RunCli(const QStringList &arguments)
 
 void BackupTest::backupRestoreBackupGivesSameFolder()
 {
-    m_sim.SetRecord("pinLockTime", 14, "1234");
-    m_sim.SetRecord("pushButtons", 1, "012100003004");
-    m_sim.SetRecord("wiegandIds", 71, "3400");
+    m_sim.SetRecord(records::kPinLockTime, 14, "1234");
+    m_sim.SetRecord(records::kPushButtons, 1, "012100003004");
+    m_sim.SetRecord(records::kWiegandIds, 71, "3400");
     const QString first = m_dir.filePath("first");
     Backup(first);
     QVERIFY(m_window->LastBackup().Complete());
     QCOMPARE(m_sim.MessageTexts(), QStringList());
     // Every command of the backup moved the bar on by one.
-    QCOMPARE(SharedProgress().ProgressPosition, 1 + int(SystemReadSteps().size()));
+    int commands = 0;
+    for (const GroupDefinition *group : ParameterGroups())
+        commands += group->inSequences ? GroupReadCount(*group) : 0;
+    QCOMPARE(SharedProgress().ProgressPosition, 1 + commands);
     QCOMPARE(SharedProgress().ProgressMax, 0);
 
     const QList<QByteArray> lines = LoadLines(QDir(first).filePath("01.txt"));
@@ -178,12 +181,12 @@ void BackupTest::backupRestoreBackupGivesSameFolder()
     QVERIFY(m_window->InteractiveFlag());
 
     m_sim.controller->Initialise();
-    QCOMPARE(m_sim.Record("pinLockTime", 14), QByteArray("0030"));
+    QCOMPARE(m_sim.Record(records::kPinLockTime, 14), QByteArray("0030"));
     Restore(first);
     QCOMPARE(m_sim.MessageTexts(), QStringList{"OK!"});
     QVERIFY(m_window->RestoreSuccessFlag());
-    QCOMPARE(SharedProgress().ProgressPosition, 1 + int(lines.size()));
-    QCOMPARE(m_sim.Record("pinLockTime", 14), QByteArray("1234"));
+    QCOMPARE(SharedProgress().ProgressPosition, 1 + int(lines.size() + LoadLines(QDir(first).filePath("09.txt")).size()));
+    QCOMPARE(m_sim.Record(records::kPinLockTime, 14), QByteArray("1234"));
     // The restore sends the lines in file order, the controller ID first.
     QStringList requests = m_sim.Requests();
     const qsizetype firstWrite = requests.indexOf(QStringLiteral("0001AC0001"));
@@ -207,6 +210,10 @@ void BackupTest::factoryBackupFolderBytes()
                    "AF420\r\nAF430\r\nAF440\r\nAF460\r\nAF470\r\nAF490\r\nAF610\r\nAF62000\r\nAF63000\r\n"
                    "AF640\r\nAF65000\r\nAF660\r\nAF73010\r\nAF740\r\nAF750\r\nAF761\r\n"
                    "JG001001001001\r\nAF711200\r\nDCA11A21B31E40\r\n"},
+        {"09.txt", "BD010000\r\nBD020000\r\nBD030000\r\nBD040000\r\n"
+                   "BE00010000\r\nBE00020000\r\nBE00030000\r\nBE00040000\r\nBE00050000\r\nBE00060000\r\n"
+                   "BE00070000\r\nBE00080000\r\nBE00090000\r\nBE00100000\r\nBE00110000\r\nBE00120000\r\n"
+                   "BE00130000\r\nBE00140000\r\nBE00150000\r\nBE00160000\r\n"},
     };
     Backup(m_dir.path());
     QCOMPARE(Folder(m_dir.path()), expected);
@@ -242,7 +249,7 @@ void BackupTest::absentOptionalSettingsLeaveOutTheirLine()
         QVERIFY(expected.removeOne(line));
     m_sim.controller->SetSilentCommands(QSet<QByteArray>(silent.begin(), silent.end()));
     if (refusedItem != 0)
-        m_sim.SetRecord(FindSystemItem(refusedItem)->shapeName, refusedItem, {});
+        m_sim.SetRecord(*FindSystemItem(refusedItem)->shape, refusedItem, {});
     const QString folder = m_dir.filePath("backup");
     if (earlierFile) {
         QVERIFY(QDir().mkpath(folder));
@@ -421,7 +428,7 @@ void BackupTest::faultsEndInGoodDataOrAReportedFailure()
     QString error;
     for (const QString &fault : faults)
         QVERIFY2(options.AddFault(fault, &error), qPrintable(error));
-    m_sim.SetRecord("pinLockTime", 14, "4321");
+    m_sim.SetRecord(records::kPinLockTime, 14, "4321");
     const QString good = m_dir.filePath("good");
     Backup(good);
     const QByteArray baseline = FileContent(QDir(good).filePath("01.txt"));
@@ -500,8 +507,9 @@ void BackupTest::cliWritesTheWindowsFolderAndRestoresIt()
         // The controller answers the sender; the program takes any free local port.
         address = QStringLiteral("127.0.0.1:%1:0").arg(m_sim.server->UdpPort());
     }
-    m_sim.SetRecord("pinLockTime", 14, "4321");
-    m_sim.SetRecord("pushButtons", 1, "012100003004");
+    m_sim.SetRecord(records::kPinLockTime, 14, "4321");
+    m_sim.SetRecord(records::kPushButtons, 1, "012100003004");
+    m_sim.SetRecord(records::kDoorOpenPins, 5, "12AB");
 
     const QString byWindow = m_dir.filePath("window");
     const QString byCli = m_dir.filePath("cli");
@@ -509,20 +517,25 @@ void BackupTest::cliWritesTheWindowsFolderAndRestoresIt()
     const CliRun backup = RunCli({transport, address, "backup", byCli});
     QCOMPARE(Folder(byCli), Folder(byWindow));
     QVERIFY2(backup.out.contains(QLatin1String("01.txt: saved\n")), qPrintable(backup.out));
+    QVERIFY2(backup.out.contains(QLatin1String("09.txt: saved\n")), qPrintable(backup.out));
+    QVERIFY(LoadLines(QDir(byCli).filePath("09.txt")).contains("BE000512AB"));
     // Groups this version cannot read yet are named, and the backup is not
     // reported as done. The error stream is no terminal: no progress on it.
     QCOMPARE(backup.exitCode, 1);
     QStringList notBackedUp;
-    for (int file = 2; file <= 10; ++file)
-        notBackedUp << QStringLiteral("%1.txt: not backed up (this version cannot read the group yet)").arg(file, 2, 10, QLatin1Char('0'));
+    for (const GroupDefinition *group : ParameterGroups()) {
+        if (group->inSequences && !group->Readable())
+            notBackedUp << QStringLiteral("%1: not backed up (this version cannot read the group yet)").arg(group->fileName);
+    }
     QCOMPARE(backup.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts), notBackedUp);
 
     m_sim.controller->Initialise();
     const CliRun restore = RunCli({transport, address, "restore", byCli});
     QCOMPARE(restore.exitCode, 0);
     QCOMPARE(restore.out.trimmed(), QStringLiteral("OK!"));
-    QCOMPARE(m_sim.Record("pinLockTime", 14), QByteArray("4321"));
-    QCOMPARE(m_sim.Record("pushButtons", 1), QByteArray("012100003004"));
+    QCOMPARE(m_sim.Record(records::kPinLockTime, 14), QByteArray("4321"));
+    QCOMPARE(m_sim.Record(records::kPushButtons, 1), QByteArray("012100003004"));
+    QCOMPARE(m_sim.Record(records::kDoorOpenPins, 5), QByteArray("12AB"));
 
     WriteFile(QDir(byCli).filePath("02.txt"), "DI9999\r\n");
     const CliRun failing = RunCli({transport, address, "restore", byCli});

@@ -49,15 +49,15 @@ public:
         return requests;
     }
 
-    // Stores `data` as record `number` of the shape called `shape`; an empty
-    // text makes the controller refuse to read it.
-    void SetRecord(const char *shape, int number, const QByteArray &data)
+    // Stores `data` as record `number` of `shape`; an empty text makes the
+    // controller refuse to read it.
+    void SetRecord(const doralix::records::RecordShape &shape, int number, const QByteArray &data)
     {
-        controller->State().SetRecord(*doralix::records::FindRecordShapeByName(shape), number, data);
+        controller->State().SetRecord(shape, number, data);
     }
-    QByteArray Record(const char *shape, int number) const
+    QByteArray Record(const doralix::records::RecordShape &shape, int number) const
     {
-        return controller->State().Record(*doralix::records::FindRecordShapeByName(shape), number);
+        return controller->State().Record(shape, number);
     }
 
     QStringList MessageTexts() const

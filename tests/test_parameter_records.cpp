@@ -56,7 +56,6 @@ private slots:
 void ParameterRecordsTest::layoutsFillTheirShapes()
 {
     for (const FieldLayout *layout : {&kPushButtonLayout, &kWiegandLayout, &kKeypadLayout, &kSerialPortLayout}) {
-        QVERIFY2(doralix::records::FindRecordShapeByName(layout->shapeName), layout->shapeName);
         int next = 0;
         for (const FieldDef &field : layout->fields) {
             QCOMPARE(field.offset, next);
@@ -65,7 +64,6 @@ void ParameterRecordsTest::layoutsFillTheirShapes()
         QCOMPARE(next, layout->Length());
     }
     for (const SystemItemDef &item : SystemItems()) {
-        QVERIFY2(doralix::records::FindRecordShapeByName(item.shapeName), item.shapeName);
         QCOMPARE(ShapeOf(item).numberWidth, 2);
         QCOMPARE(ShapeOf(item).firstNumber, item.number);
     }

@@ -25,6 +25,9 @@
 
 using namespace doralix;
 using namespace doralix::parameters;
+using doralix::records::RecordShape;
+
+Q_DECLARE_METATYPE(const RecordShape *)
 
 namespace {
 
@@ -129,68 +132,69 @@ void ParameterWindowTest::Click(const QString &button)
 void ParameterWindowTest::readsShowReplies_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<QByteArray>("shape");
+    QTest::addColumn<const RecordShape *>("shape");
     QTest::addColumn<int>("number");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("message");
 
     QTest::newRow("item 14 reply 30 is not offered")
-        << "btn114" << QByteArray("pinLockTime") << 14 << QByteArray("30")
+        << "btn114" << &records::kPinLockTime << 14 << QByteArray("30")
         << "cbx14=<none>;mem_system_save=AF1430" << "Error!";
-    QTest::newRow("item 14 reply 0030") << "btn114" << QByteArray("pinLockTime") << 14 << QByteArray("0030")
+    QTest::newRow("item 14 reply 0030") << "btn114" << &records::kPinLockTime << 14 << QByteArray("0030")
                                         << "cbx14=0030;mem_system_save=" << "OK!";
-    QTest::newRow("item 76 on the module tab") << "btn176" << QByteArray("modulePlusMode") << 76 << QByteArray("0")
+    QTest::newRow("item 76 on the module tab") << "btn176" << &records::kModulePlusMode << 76 << QByteArray("0")
                                                << "cbx76=0" << "OK!";
-    QTest::newRow("unanswered item") << "btn111" << QByteArray("sameCardTime") << 11 << QByteArray()
+    QTest::newRow("unanswered item") << "btn111" << &records::kSameCardTime << 11 << QByteArray()
                                      << "cbx11=<none>;mem_system_save=" << "Error!";
-    QTest::newRow("port 4A 1002") << "btnAE100" << QByteArray("serialPorts") << 0 << QByteArray("1002")
+    QTest::newRow("port 4A 1002") << "btnAE100" << &records::kSerialPorts << 0 << QByteArray("1002")
                                   << "cbxBaudRate4A=19200,e,8,1" << "OK!";
-    QTest::newRow("port 4R 0801") << "btnAE101" << QByteArray("serialPorts") << 1 << QByteArray("0801")
+    QTest::newRow("port 4R 0801") << "btnAE101" << &records::kSerialPorts << 1 << QByteArray("0801")
                                   << "cbxBaudRate4R=9600,n,8,1" << "OK!";
     QTest::newRow("port 4A 0100 is 600 baud, not offered")
-        << "btnAE100" << QByteArray("serialPorts") << 0 << QByteArray("0100") << "cbxBaudRate4A=<none>" << "Error!";
+        << "btnAE100" << &records::kSerialPorts << 0 << QByteArray("0100") << "cbxBaudRate4A=<none>" << "Error!";
     QTest::newRow("push buttons 012100003004")
-        << "btnJG_Get" << QByteArray("pushButtons") << 1 << QByteArray("012100003004")
+        << "btnJG_Get" << &records::kPushButtons << 1 << QByteArray("012100003004")
         << QString::fromUtf8("cbxJG101=0、Controll;cbxJG102=Channel #12;cbxJG201=1、Module #1;cbxJG202=\u3000;"
                              "cbxJG301=0、Controll;cbxJG302=Channel #03;cbxJG402=Channel #04;mem_system_save=")
         << "OK!";
     QTest::newRow("push buttons of 15 characters")
-        << "btnJG_Get" << QByteArray("pushButtons") << 1 << QByteArray("012100003004000")
+        << "btnJG_Get" << &records::kPushButtons << 1 << QByteArray("012100003004000")
         << "cbxJG101=<none>;cbxJG102=<none>;cbxJG402=<none>;mem_system_save=" << "Error!";
-    QTest::newRow("Wiegand 12X0") << "btnGetWie" << QByteArray("wiegandIds") << 71 << QByteArray("12X0")
+    QTest::newRow("Wiegand 12X0") << "btnGetWie" << &records::kWiegandIds << 71 << QByteArray("12X0")
                                   << "edWie1=ID 1;edWie2=ID 2;edWie3=Disable;edWie4=Disable" << "OK!";
-    QTest::newRow("Wiegand unanswered") << "btnGetWie" << QByteArray("wiegandIds") << 71 << QByteArray()
+    QTest::newRow("Wiegand unanswered") << "btnGetWie" << &records::kWiegandIds << 71 << QByteArray()
                                         << "edWie1=<none>;edWie4=<none>" << "Error!";
-    QTest::newRow("keypad 81") << "btn177" << QByteArray("keypadMask") << 77 << QByteArray("81")
+    QTest::newRow("keypad 81") << "btn177" << &records::kKeypadMask << 77 << QByteArray("81")
                                << "chkKeypad1=1;chkKeypad2=0;chkKeypad7=0;chkKeypad8=1" << "OK!";
     QTest::newRow("keypad unanswered checks all")
-        << "btn177" << QByteArray("keypadMask") << 77 << QByteArray() << "chkKeypad1=1;chkKeypad2=1;chkKeypad8=1"
+        << "btn177" << &records::kKeypadMask << 77 << QByteArray() << "chkKeypad1=1;chkKeypad2=1;chkKeypad8=1"
         << "Error!";
     QTest::newRow("keypad reply that is no number: boxes kept, failure shown")
-        << "btn177" << QByteArray("keypadMask") << 77 << QByteArray("G1")
+        << "btn177" << &records::kKeypadMask << 77 << QByteArray("G1")
         << "chkKeypad1=1;chkKeypad8=1;mem_system_save=AF77G1" << "Error!";
-    QTest::newRow("module table A11B21E31") << "btnGetModule" << QByteArray("modules") << 0 << QByteArray("A11B21E31")
+    QTest::newRow("module table A11B21E31") << "btnGetModule" << static_cast<const RecordShape *>(nullptr) << 0 << QByteArray("A11B21E31")
                                             << "moModule=QXRDS1 ID:1|QMDIDO-1S ID:2|QMPRINT ID:3" << "OK!";
-    QTest::newRow("controller ID") << "btnGetID" << QByteArray() << 0 << QByteArray()
+    QTest::newRow("controller ID") << "btnGetID" << static_cast<const RecordShape *>(nullptr) << 0 << QByteArray()
                                    << "edSetID=0001;mem_system_save=" << "OK!";
 }
 
 void ParameterWindowTest::readsShowReplies()
 {
     QFETCH(QString, button);
-    QFETCH(QByteArray, shape);
+    QFETCH(const RecordShape *, shape);
     QFETCH(int, number);
     QFETCH(QByteArray, stored);
     QFETCH(QString, expected);
     QFETCH(QString, message);
 
-    if (shape == "modules") {
+    if (!shape && !stored.isEmpty()) {
+        // The module table.
         m_sim.controller->State().modules.clear();
         for (qsizetype i = 0; i + 2 < stored.size(); i += 3)
             m_sim.controller->State().modules.append({stored[i], stored[i + 1], stored[i + 2], "10230001"});
-    } else if (!shape.isEmpty()) {
-        m_sim.SetRecord(shape.constData(), number, stored);
+    } else if (shape) {
+        m_sim.SetRecord(*shape, number, stored);
     }
     Click(button);
     for (const auto &[name, value] : Pairs(expected))
@@ -249,11 +253,11 @@ void ParameterWindowTest::writesSendRecords()
 
 void ParameterWindowTest::startupHidesUnansweredItems()
 {
-    m_sim.SetRecord("readerDidoMode", 3, {});
-    m_sim.SetRecord("buttonInOutMode", 49, {});
-    m_sim.SetRecord("pollingDelay", 73, {});
-    m_sim.SetRecord("serialPorts", 1, {});
-    m_sim.SetRecord("pushButtons", 1, {});
+    m_sim.SetRecord(records::kReaderDidoMode, 3, {});
+    m_sim.SetRecord(records::kButtonInOutMode, 49, {});
+    m_sim.SetRecord(records::kPollingDelay, 73, {});
+    m_sim.SetRecord(records::kSerialPorts, 1, {});
+    m_sim.SetRecord(records::kPushButtons, 1, {});
     m_window->tmrStartTimer();
 
     const QStringList hidden{"lbl03", "cbx03", "btn103", "btn203", "lbl49", "cbx49", "btn149", "btn249",
@@ -281,7 +285,7 @@ void ParameterWindowTest::startupHidesUnansweredItems()
 
 void ParameterWindowTest::startupWithoutWiegandHidesAboutAndModuleTabs()
 {
-    m_sim.SetRecord("wiegandIds", 71, {});
+    m_sim.SetRecord(records::kWiegandIds, 71, {});
     m_window->tmrStartTimer();
     auto *tabs = m_window->findChild<QTabWidget *>(QStringLiteral("pcMain"));
     QVERIFY(!tabs->isTabVisible(0));
@@ -357,7 +361,7 @@ void ParameterWindowTest::opensFromMainWindow()
         store->setValue(QStringLiteral("UdpNo1"), int(m_sim.server->UdpPort()));
         store->setValue(QStringLiteral("UdpNo2"), 0);
     }
-    m_sim.SetRecord("pinLockTime", 14, "4321");
+    m_sim.SetRecord(records::kPinLockTime, 14, "4321");
     TfrmQX440NT main;
     AttachParameterWindow(main);
     main.show();

@@ -162,7 +162,8 @@ private slots:
 
     void everyRecordRoundTrips()
     {
-        for (const records::RecordShape &shape : records::AllRecordShapes()) {
+        for (const records::RecordShape *record : records::AllRecordShapes()) {
+            const records::RecordShape &shape = *record;
             const QByteArray echo = QByteArray("0001") + shape.letters;
             // Two records of each group: the first and the last (flows: the last of the table).
             const int last = QByteArray(shape.name) == "flows" ? 34 : shape.lastNumber;

@@ -21,7 +21,8 @@ private slots:
     {
         QSet<QByteArray> names;
         QHash<QByteArray, int> widthOfLetters;
-        for (const records::RecordShape &shape : records::AllRecordShapes()) {
+        for (const records::RecordShape *record : records::AllRecordShapes()) {
+            const records::RecordShape &shape = *record;
             QVERIFY2(!names.contains(shape.name), shape.name);
             names.insert(shape.name);
             QCOMPARE(qstrlen(shape.letters), 2u);
@@ -39,7 +40,8 @@ private slots:
     void systemItemsAreExactlyTheKnownNumbers()
     {
         QList<int> items;
-        for (const records::RecordShape &shape : records::AllRecordShapes()) {
+        for (const records::RecordShape *record : records::AllRecordShapes()) {
+            const records::RecordShape &shape = *record;
             if (QByteArray(shape.letters) == "AF")
                 items.append(shape.firstNumber);
         }
@@ -100,7 +102,8 @@ private slots:
 
     void everyFactoryRecordFitsItsShape()
     {
-        for (const records::RecordShape &shape : records::AllRecordShapes()) {
+        for (const records::RecordShape *record : records::AllRecordShapes()) {
+            const records::RecordShape &shape = *record;
             if (QByteArray(shape.name) == "flows" || QByteArray(shape.name) == "controllerId")
                 continue;
             for (int number = shape.firstNumber; number <= shape.lastNumber; ++number) {
@@ -109,20 +112,18 @@ private slots:
                          qPrintable(QString("%1 %2: %3").arg(shape.name).arg(number).arg(QString::fromLatin1(data))));
             }
         }
-        const records::RecordShape *flows = records::FindRecordShapeByName("flows");
-        QVERIFY(flows);
         const QList<QByteArray> factoryFlows = sim::FactoryFlows();
         QCOMPARE(factoryFlows.size(), 34);
         for (const QByteArray &flow : factoryFlows)
-            QCOMPARE(records::ValidateRecordData(*flows, flow), RecordError::None);
+            QCOMPARE(records::ValidateRecordData(records::kFlows, flow), RecordError::None);
         QCOMPARE(factoryFlows[1], QByteArray("0290000011033002"));
     }
 
     void formatNumber()
     {
-        QCOMPARE(records::FormatRecordNumber(*records::FindRecordShapeByName("doorOpenPins"), 5), QByteArray("0005"));
-        QCOMPARE(records::FormatRecordNumber(*records::FindRecordShapeByName("flows"), 34), QByteArray("034"));
-        QCOMPARE(records::FormatRecordNumber(*records::FindRecordShapeByName("doorApb"), 1), QByteArray());
+        QCOMPARE(records::FormatRecordNumber(records::kDoorOpenPins, 5), QByteArray("0005"));
+        QCOMPARE(records::FormatRecordNumber(records::kFlows, 34), QByteArray("034"));
+        QCOMPARE(records::FormatRecordNumber(records::kDoorApb, 1), QByteArray());
     }
 };
 

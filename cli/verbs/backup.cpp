@@ -13,9 +13,9 @@ namespace {
 int PlannedCommands()
 {
     int total = 0;
-    for (const parameters::GroupEntry &entry : parameters::ParameterGroups()) {
-        if (entry.inSequences)
-            total += parameters::GroupReadCount(entry);
+    for (const parameters::GroupDefinition *group : parameters::ParameterGroups()) {
+        if (group->inSequences)
+            total += parameters::GroupReadCount(*group);
     }
     return total;
 }

@@ -55,7 +55,8 @@ CommandResult Acknowledge(const QByteArray &data)
 void RegisterRecordCommands(CommandTable &table, ControllerState &state)
 {
     QSet<QByteArray> registered;
-    for (const records::RecordShape &shape : records::AllRecordShapes()) {
+    for (const records::RecordShape *record : records::AllRecordShapes()) {
+        const records::RecordShape &shape = *record;
         const QByteArray letters(shape.letters);
         if (registered.contains(letters))
             continue;

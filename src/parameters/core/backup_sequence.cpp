@@ -9,7 +9,7 @@
 
 namespace doralix::parameters {
 
-QString GroupFilePath(const QString &folder, const GroupEntry &entry)
+QString GroupFilePath(const QString &folder, const GroupDefinition &entry)
 {
     return WithTrailingSeparator(folder) + QLatin1String(entry.fileName);
 }
@@ -82,7 +82,7 @@ QStringList BackupReport::Problems() const
     return problems;
 }
 
-GroupBackupOutcome ReadOutcome(const GroupEntry &entry, const GroupReadResult &read)
+GroupBackupOutcome ReadOutcome(const GroupDefinition &entry, const GroupReadResult &read)
 {
     GroupBackupOutcome outcome;
     outcome.entry = &entry;
@@ -93,7 +93,7 @@ GroupBackupOutcome ReadOutcome(const GroupEntry &entry, const GroupReadResult &r
     return outcome;
 }
 
-GroupBackupOutcome SaveGroupBackup(const GroupEntry &entry, const GroupReadResult &read, const QString &path)
+GroupBackupOutcome SaveGroupBackup(const GroupDefinition &entry, const GroupReadResult &read, const QString &path)
 {
     GroupBackupOutcome outcome = ReadOutcome(entry, read);
     if (read.lostReads == 0)
@@ -101,14 +101,14 @@ GroupBackupOutcome SaveGroupBackup(const GroupEntry &entry, const GroupReadResul
     return outcome;
 }
 
-GroupBackupOutcome BackupGroup(const GroupEntry &entry, const QString &folder)
+GroupBackupOutcome BackupGroup(const GroupDefinition &entry, const QString &folder)
 {
-    if (!entry.readAll) {
+    if (!entry.Readable()) {
         GroupBackupOutcome outcome;
         outcome.entry = &entry;
         return outcome;
     }
-    return SaveGroupBackup(entry, entry.readAll(nullptr), GroupFilePath(folder, entry));
+    return SaveGroupBackup(entry, ReadGroup(entry), GroupFilePath(folder, entry));
 }
 
 BackupReport RunBackup(const QString &folder, const GroupBackup &backupGroup)
@@ -119,10 +119,11 @@ BackupReport RunBackup(const QString &folder, const GroupBackup &backupGroup)
     report.folderUsable = !folder.isEmpty() && QFileInfo(folder).isDir();
     if (!report.folderUsable)
         return report;
-    for (const GroupEntry &entry : ParameterGroups()) {
+    for (const GroupDefinition *group : ParameterGroups()) {
+        const GroupDefinition &entry = *group;
         if (!entry.inSequences)
             continue;
-        if (!entry.readAll) {
+        if (!entry.Readable()) {
             GroupBackupOutcome skipped;
             skipped.entry = &entry;
             report.groups.append(skipped);
@@ -157,7 +158,8 @@ RestorePlan PlanRestore(const QString &folder)
     plan.folderUsable = !folder.isEmpty() && QFileInfo(folder).isDir();
     if (!plan.folderUsable)
         return plan;
-    for (const GroupEntry &entry : ParameterGroups()) {
+    for (const GroupDefinition *group : ParameterGroups()) {
+        const GroupDefinition &entry = *group;
         if (!entry.inSequences)
             continue;
         const QString name = QLatin1String(entry.fileName);

@@ -3,7 +3,7 @@
 // from it. The window and doralix-cli run the same sequences; the window
 // passes its own group read-all and write-all so that its tabs follow along.
 
-#include "parameters/core/group_registry.h"
+#include "parameters/groups/group_registry.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,11 +12,11 @@
 namespace doralix::parameters {
 
 // The file of `entry` in `folder`.
-QString GroupFilePath(const QString &folder, const GroupEntry &entry);
+QString GroupFilePath(const QString &folder, const GroupDefinition &entry);
 
 struct GroupBackupOutcome
 {
-    const GroupEntry *entry = nullptr;
+    const GroupDefinition *entry = nullptr;
     bool readable = false;     // the group has a read-all
     int failedReads = 0;
     int lostReads = 0;         // failed reads whose value the file would lack
@@ -43,16 +43,16 @@ struct BackupReport
 };
 
 // The outcome of a group's read-all before anything is saved.
-GroupBackupOutcome ReadOutcome(const GroupEntry &entry, const GroupReadResult &read);
+GroupBackupOutcome ReadOutcome(const GroupDefinition &entry, const GroupReadResult &read);
 // Writes the read-all's lines to the group's file. A group that lost reads
 // keeps its earlier file: a broken backup never replaces a good one. Reads
 // of settings the controller does not have and answers of the wrong length
 // only leave their own line out; the file is written without it.
-GroupBackupOutcome SaveGroupBackup(const GroupEntry &entry, const GroupReadResult &read, const QString &path);
+GroupBackupOutcome SaveGroupBackup(const GroupDefinition &entry, const GroupReadResult &read, const QString &path);
 // Read-all of one group plus saving it, without a window.
-GroupBackupOutcome BackupGroup(const GroupEntry &entry, const QString &folder);
+GroupBackupOutcome BackupGroup(const GroupDefinition &entry, const QString &folder);
 
-using GroupBackup = std::function<GroupBackupOutcome(const GroupEntry &)>;
+using GroupBackup = std::function<GroupBackupOutcome(const GroupDefinition &)>;
 // Creates `folder` with its parents and backs up every readable group of the
 // sequences, in file order. Without `backupGroup`, BackupGroup is used.
 BackupReport RunBackup(const QString &folder, const GroupBackup &backupGroup = {});
@@ -68,7 +68,7 @@ struct GroupRestoreOutcome
 // One group file of a restore, checked before anything is sent.
 struct RestoreFile
 {
-    const GroupEntry *entry = nullptr;
+    const GroupDefinition *entry = nullptr;
     QList<QByteArray> commands; // the lines to send, trimmed, blank ones left out
 };
 
@@ -102,7 +102,7 @@ void SendBackupLines(const QList<QByteArray> &commands, GroupRestoreOutcome *out
 // Reads and checks the group files 01.txt ... 10.txt of `folder`.
 RestorePlan PlanRestore(const QString &folder);
 
-using GroupRestore = std::function<GroupRestoreOutcome(const GroupEntry &, const QList<QByteArray> &commands)>;
+using GroupRestore = std::function<GroupRestoreOutcome(const GroupDefinition &, const QList<QByteArray> &commands)>;
 // Sends the plan's files in file order, or nothing at all when the plan has
 // problems. Without `restoreGroup`, SendBackupLines is used.
 RestoreReport RunRestore(const RestorePlan &plan, const GroupRestore &restoreGroup = {});

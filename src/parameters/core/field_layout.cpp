@@ -61,17 +61,10 @@ int NumberOr(const QByteArray &text, int radix, int fallback)
 
 } // namespace
 
-const FieldLayout kPushButtonLayout{"pushButtons", kPushButtonFields};
-const FieldLayout kWiegandLayout{"wiegandIds", kWiegandFields};
-const FieldLayout kKeypadLayout{"keypadMask", kKeypadFields};
-const FieldLayout kSerialPortLayout{"serialPorts", kSerialPortFields};
-
-const records::RecordShape &FieldLayout::Shape() const
-{
-    // Every layout names a shape of the shared table; a typo is a build
-    // mistake that the record tests catch.
-    return *records::FindRecordShapeByName(shapeName);
-}
+const FieldLayout kPushButtonLayout{&records::kPushButtons, kPushButtonFields};
+const FieldLayout kWiegandLayout{&records::kWiegandIds, kWiegandFields};
+const FieldLayout kKeypadLayout{&records::kKeypadMask, kKeypadFields};
+const FieldLayout kSerialPortLayout{&records::kSerialPorts, kSerialPortFields};
 
 int DecimalOr(const QByteArray &text, int fallback) { return NumberOr(text, 10, fallback); }
 

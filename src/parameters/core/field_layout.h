@@ -29,11 +29,11 @@ struct FieldDef
 
 struct FieldLayout
 {
-    const char *shapeName;            // the record shape the fields fill
+    const records::RecordShape *shape; // the record the fields fill
     std::span<const FieldDef> fields;
 
-    const records::RecordShape &Shape() const;
-    int Length() const { return Shape().dataLength; }
+    const records::RecordShape &Shape() const { return *shape; }
+    int Length() const { return shape->dataLength; }
 };
 
 // The value of every field of `data`, or nothing when `data` is not exactly

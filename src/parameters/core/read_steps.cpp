@@ -1,70 +1,23 @@
 #include "parameters/core/read_steps.h"
 
-#include "link/command_index.h"
 #include "link/device_link.h"
-#include "parameters/core/field_layout.h"
 #include "parameters/core/parameter_link.h"
-#include "parameters/core/system_items.h"
+
+#include <QSet>
 
 namespace doralix::parameters {
 
-namespace {
-
-constexpr int kPort4A = 0;
-constexpr int kPort4R = 1;
-constexpr int kWiegandItem = 71;
-constexpr int kKeypadItem = 77;
-
-QByteArray TwoDigits(int number) { return QByteArray::number(number).rightJustified(2, '0'); }
-
-ReadStep Step(StepKind kind, int number, const QByteArray &command, const char *echo, int length, bool exact,
-              bool keepsLine, bool optional)
+ReadStep RecordReadStep(const records::RecordShape &shape, int number, ParameterGroup lineGroup)
 {
-    return ReadStep{kind, number, command, QByteArray(echo), length, exact, keepsLine, optional};
-}
-
-} // namespace
-
-ReadStep ControllerIdStep()
-{
-    const auto &shape = *records::FindRecordShapeByName("controllerId");
-    return Step(StepKind::ControllerId, 0, cmd::Address, cmd::Address, shape.dataLength, true, true, false);
-}
-
-ReadStep ItemStep(int number)
-{
-    const SystemItemDef *item = FindSystemItem(number);
-    return Step(StepKind::Item, number, QByteArray(cmd::SystemItem) + TwoDigits(number), cmd::SystemItem, 1, false,
-                true, item && item->optional);
-}
-
-ReadStep SerialPortStep(int port)
-{
-    return Step(StepKind::SerialPort, port, QByteArray(cmd::SerialPortSettings) + TwoDigits(port),
-                cmd::SerialPortSettings, kSerialPortLayout.Length(), false, false, true);
-}
-
-ReadStep PushButtonStep()
-{
-    return Step(StepKind::PushButtons, 0, cmd::PushButtons, cmd::PushButtons, kPushButtonLayout.Length(), true, true,
-                true);
-}
-
-ReadStep WiegandStep()
-{
-    return Step(StepKind::WiegandIds, kWiegandItem, QByteArray(cmd::SystemItem) + TwoDigits(kWiegandItem),
-                cmd::SystemItem, kWiegandLayout.Length(), true, true, true);
-}
-
-ReadStep ModuleTableStep()
-{
-    return Step(StepKind::ModuleTable, 0, cmd::ModuleTable, cmd::ModuleTable, 0, false, true, true);
-}
-
-ReadStep KeypadStep()
-{
-    return Step(StepKind::KeypadMask, kKeypadItem, QByteArray(cmd::SystemItem) + TwoDigits(kKeypadItem),
-                cmd::SystemItem, kKeypadLayout.Length(), true, true, true);
+    ReadStep step;
+    step.shape = &shape;
+    step.number = number;
+    step.command = records::RecordRead(shape, number);
+    step.echo = shape.letters;
+    step.replyLength = shape.dataLength;
+    step.exactLength = true;
+    step.lineGroup = lineGroup;
+    return step;
 }
 
 bool ReplyAccepted(const ReadStep &step, const QByteArray &reply)
@@ -73,19 +26,6 @@ bool ReplyAccepted(const ReadStep &step, const QByteArray &reply)
 }
 
 QByteArray BackupLine(const ReadStep &step, const QByteArray &reply) { return step.command + reply; }
-
-QList<ReadStep> SystemReadSteps()
-{
-    QList<ReadStep> steps{ControllerIdStep()};
-    for (const SystemItemDef &item : SystemItems())
-        steps.append(ItemStep(item.number));
-    steps.append(SerialPortStep(kPort4A));
-    steps.append(SerialPortStep(kPort4R));
-    steps.append(PushButtonStep());
-    steps.append(WiegandStep());
-    steps.append(ModuleTableStep());
-    return steps;
-}
 
 bool RunReadStep(const ReadStep &step, QByteArray *reply, TransactionResult *result)
 {
@@ -103,19 +43,32 @@ bool ReadLost(const ReadStep &step, TransactionResult result)
     return !step.optional || !(IsRefusal(result) || result == kNoReply);
 }
 
-GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ReadObserver *observer)
+GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ParameterGroup group, ReadObserver *observer)
 {
     GroupReadResult result;
+    QSet<int> brokenChains;
     for (const ReadStep &step : steps) {
+        if (step.chain > 0 && brokenChains.contains(step.chain)) {
+            // Not sent: its value is as lost as the one that broke the chain.
+            ++result.failedReads;
+            ++result.lostReads;
+            ReadIssue issue;
+            issue.command = step.command;
+            result.issues.append(issue);
+            continue;
+        }
         if (observer)
             observer->BeforeRead(step);
         QByteArray reply;
         TransactionResult sent = kNothingExchanged;
         const bool accepted = RunReadStep(step, &reply, &sent);
-        if (accepted && step.keepsLine)
+        const bool keepsLine = step.keepsLine && step.lineGroup == group;
+        if (accepted && keepsLine)
             result.lines.append(BackupLine(step, reply));
         if (!accepted) {
             ++result.failedReads;
+            if (step.chain > 0)
+                brokenChains.insert(step.chain);
             ReadIssue issue;
             issue.command = step.command;
             issue.result = sent;
@@ -126,7 +79,7 @@ GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ReadObserver *observe
                 issue.replyLength = int(reply.size());
                 issue.expectedLength = step.replyLength;
                 issue.exactLength = step.exactLength;
-                if (step.keepsLine)
+                if (keepsLine)
                     result.issues.append(issue);
             } else if (ReadLost(step, sent)) {
                 ++result.lostReads;

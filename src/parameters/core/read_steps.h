@@ -1,50 +1,47 @@
 #pragma once
-// One read of a parameter group as data: the command, the echo, which replies
-// count as good and whether the reply becomes a backup line. A group's
-// read-all is a list of these, run in order, by the window and the CLI alike.
+// One read of a parameter group as data: the record it reads, the command,
+// the echo, which replies count as good and whether the reply becomes a
+// backup line. A group's reads are a list of these, run in order by the
+// window and the CLI alike.
 
 #include "link/transaction_result.h"
 #include "parameters/core/parameter_group.h"
+#include "parameters/records/record_shapes.h"
 
 #include <QByteArray>
 #include <QList>
 
 namespace doralix::parameters {
 
-enum class StepKind { ControllerId, Item, SerialPort, PushButtons, WiegandIds, ModuleTable, KeypadMask };
-
 struct ReadStep
 {
-    StepKind kind;
-    int number = 0;          // item number, or port 0 (4A) / 1 (4R)
+    // The record read; nullptr for a reply of no fixed shape (the module table).
+    const records::RecordShape *shape = nullptr;
+    int number = 0;          // its record number
     QByteArray command;
     QByteArray echo;
     int replyLength = 0;     // good reply: exactly this long, or at least this long
     bool exactLength = false;
     bool keepsLine = true;   // a good reply is kept as a backup line
     bool optional = false;   // some controllers lack it and refuse to read it
-    // The group whose save memo collects the backup line (the Wiegand IDs and
-    // the module table belong to the System group wherever they are read).
+    // Steps of the same chain (> 0) stop at the chain's first failed read:
+    // the later ones are not sent.
+    int chain = 0;
+    // The group whose save memo and file collect the backup line (the Wiegand
+    // IDs and the module table belong to the System group wherever they are read).
     ParameterGroup lineGroup = ParameterGroup::System;
+
+    bool Reads(const records::RecordShape &record) const { return shape == &record; }
 };
 
-ReadStep ControllerIdStep();
-ReadStep ItemStep(int number);
-ReadStep SerialPortStep(int port);
-ReadStep PushButtonStep();
-ReadStep WiegandStep();
-ReadStep ModuleTableStep();
-ReadStep KeypadStep();
+// The read of record `number`, good when the reply is exactly the record's data.
+ReadStep RecordReadStep(const records::RecordShape &shape, int number, ParameterGroup lineGroup);
 
 // Whether `reply` is a good reply for the step.
 bool ReplyAccepted(const ReadStep &step, const QByteArray &reply);
 // The command that writes the value back: the read command followed by the
 // data as the controller returned it.
 QByteArray BackupLine(const ReadStep &step, const QByteArray &reply);
-
-// The system group's reads, in order: controller ID, the items, the two
-// ports, the push buttons, the Wiegand IDs and the module table.
-QList<ReadStep> SystemReadSteps();
 
 // Told about every read of a running read-all.
 class ReadObserver
@@ -74,8 +71,10 @@ struct ReadIssue
 // What a read-all collected.
 struct GroupReadResult
 {
+    // The backup lines of the reads whose lines belong to the group read.
     QList<QByteArray> lines;
-    // Reads without a good reply, whatever the reason.
+    // Reads without a good reply, whatever the reason, and the reads a chain
+    // left out after its first failure (those count as lost as well).
     int failedReads = 0;
     // Failed reads of settings the controller has: a required setting that
     // was not answered, or any setting whose exchange failed otherwise than
@@ -93,6 +92,8 @@ bool ReadLost(const ReadStep &step, TransactionResult result);
 // Sends the step; true with `reply` set when the reply is good. `result`
 // receives the outcome of the exchange.
 bool RunReadStep(const ReadStep &step, QByteArray *reply, TransactionResult *result = nullptr);
-GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ReadObserver *observer);
+// Runs the steps in order; the lines of steps whose lineGroup is `group`
+// make up the result's lines.
+GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ParameterGroup group, ReadObserver *observer);
 
 } // namespace doralix::parameters

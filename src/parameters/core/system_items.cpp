@@ -1,7 +1,5 @@
 #include "parameters/core/system_items.h"
 
-#include "link/command_index.h"
-
 #include <array>
 
 namespace doralix::parameters {
@@ -9,29 +7,29 @@ namespace doralix::parameters {
 namespace {
 
 constexpr std::array kItems{
-    SystemItemDef{1, "elevatorMode", 88, "0", false, false},
-    SystemItemDef{2, "printMode", 89, "0", false, false},
-    SystemItemDef{3, "readerDidoMode", 90, "0", true, false},
-    SystemItemDef{11, "sameCardTime", 91, "000", false, false},
-    SystemItemDef{12, "alarmVolume", 92, "000", false, false},
-    SystemItemDef{14, "pinLockTime", 94, nullptr, false, false},
-    SystemItemDef{15, "pinLockNumber", 95, "3", false, false},
-    SystemItemDef{42, "statusInOutMode", 98, "0", false, false},
-    SystemItemDef{43, "invalidInOutMode", 99, "0", true, false},
-    SystemItemDef{44, "alarmInOutMode", 100, "0", true, false},
-    SystemItemDef{46, "doorInOutMode", 102, "0", false, false},
-    SystemItemDef{47, "didoInOutMode", 103, "0", true, false},
-    SystemItemDef{49, "buttonInOutMode", 105, "0", true, false},
-    SystemItemDef{61, "multiInOutMode", 106, "0", false, false},
-    SystemItemDef{62, "multiCardNumber", 107, "000", false, false},
-    SystemItemDef{63, "multiCardResetTime", 108, "000", false, false},
-    SystemItemDef{64, "multiCardDiffAppSet", 109, "0", true, false},
-    SystemItemDef{65, "multiFingerprintNumber", 110, "000", true, false},
-    SystemItemDef{66, "fingerprintAndCard", 111, "0", true, false},
-    SystemItemDef{73, "pollingDelay", 113, nullptr, true, false},
-    SystemItemDef{74, "powerOnModuleScan", 114, "0", true, false},
-    SystemItemDef{75, "doorWiegandLed", 115, "0", true, false},
-    SystemItemDef{76, "modulePlusMode", 116, "1", true, true},
+    SystemItemDef{1, &records::kElevatorMode, 88, "0", false, false},
+    SystemItemDef{2, &records::kPrintMode, 89, "0", false, false},
+    SystemItemDef{3, &records::kReaderDidoMode, 90, "0", true, false},
+    SystemItemDef{11, &records::kSameCardTime, 91, "000", false, false},
+    SystemItemDef{12, &records::kAlarmVolume, 92, "000", false, false},
+    SystemItemDef{14, &records::kPinLockTime, 94, nullptr, false, false},
+    SystemItemDef{15, &records::kPinLockNumber, 95, "3", false, false},
+    SystemItemDef{42, &records::kStatusInOutMode, 98, "0", false, false},
+    SystemItemDef{43, &records::kInvalidInOutMode, 99, "0", true, false},
+    SystemItemDef{44, &records::kAlarmInOutMode, 100, "0", true, false},
+    SystemItemDef{46, &records::kDoorInOutMode, 102, "0", false, false},
+    SystemItemDef{47, &records::kDidoInOutMode, 103, "0", true, false},
+    SystemItemDef{49, &records::kButtonInOutMode, 105, "0", true, false},
+    SystemItemDef{61, &records::kMultiInOutMode, 106, "0", false, false},
+    SystemItemDef{62, &records::kMultiCardNumber, 107, "000", false, false},
+    SystemItemDef{63, &records::kMultiCardResetTime, 108, "000", false, false},
+    SystemItemDef{64, &records::kMultiCardDiffAppSet, 109, "0", true, false},
+    SystemItemDef{65, &records::kMultiFingerprintNumber, 110, "000", true, false},
+    SystemItemDef{66, &records::kFingerprintAndCard, 111, "0", true, false},
+    SystemItemDef{73, &records::kPollingDelay, 113, nullptr, true, false},
+    SystemItemDef{74, &records::kPowerOnModuleScan, 114, "0", true, false},
+    SystemItemDef{75, &records::kDoorWiegandLed, 115, "0", true, false},
+    SystemItemDef{76, &records::kModulePlusMode, 116, "1", true, true},
 };
 
 } // namespace
@@ -47,10 +45,7 @@ const SystemItemDef *FindSystemItem(int number)
     return nullptr;
 }
 
-const records::RecordShape &ShapeOf(const SystemItemDef &item)
-{
-    return *records::FindRecordShapeByName(item.shapeName);
-}
+const records::RecordShape &ShapeOf(const SystemItemDef &item) { return *item.shape; }
 
 QStringList OfferedValues(const SystemItemDef &item)
 {
@@ -77,10 +72,7 @@ std::optional<QByteArray> ItemWriteCommand(int number, const QString &value)
     const SystemItemDef *item = FindSystemItem(number);
     if (!item || value.isEmpty())
         return std::nullopt;
-    const QByteArray data = value.toLatin1();
-    if (records::ValidateRecordData(ShapeOf(*item), data) != records::RecordError::None)
-        return std::nullopt;
-    return QByteArray(cmd::SystemItem) + QByteArray::number(number).rightJustified(2, '0') + data;
+    return records::RecordWrite(ShapeOf(*item), number, value.toLatin1());
 }
 
 } // namespace doralix::parameters

@@ -16,7 +16,7 @@ namespace doralix::parameters {
 struct SystemItemDef
 {
     int number;              // two-digit item number nn of "AF" + nn
-    const char *shapeName;   // its record shape
+    const records::RecordShape *shape; // its record
     int labelEntry;          // catalogue entry of its label
     const char *designValue; // the box's first selection; nullptr: none
     bool optional;           // some controllers do not answer it; hidden then

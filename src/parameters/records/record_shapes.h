@@ -5,6 +5,8 @@
 // fields bind to these shapes) and the virtual controller (it validates
 // requests against them).
 
+#include "link/command_index.h"
+
 #include <QByteArray>
 
 #include <optional>
@@ -35,8 +37,83 @@ struct RecordShape
     bool AcceptsNumber(int number) const { return number >= firstNumber && number <= lastNumber; }
 };
 
+namespace detail {
+inline constexpr char kDigits[] = "0123456789";
+inline constexpr char kBits[] = "01";
+inline constexpr char kHex[] = "0123456789ABCDEF";
+inline constexpr char kPinField[] = "0123456789F";   // PIN digits padded with F
+inline constexpr char kApbLevels[] = "0123";
+inline constexpr char kReaderIds[] = "012345678";     // 0 = input disabled
+
+// System item nn: "AF" + nn, one record whose value is `width` characters.
+constexpr RecordShape Item(const char *name, int number, int width, const char *alphabet, int minValue = -1, int maxValue = -1)
+{
+    return RecordShape{name, cmd::SystemItem, 2, number, number, width, alphabet, minValue, maxValue};
+}
+constexpr RecordShape Switch(const char *name, int number) { return Item(name, number, 1, kBits); }
+} // namespace detail
+
+// The records, each a named object that the groups, the virtual controller
+// and the tests refer to directly.
+
+// Controller ID, serial ports, push buttons.
+inline constexpr RecordShape kControllerId{"controllerId", cmd::Address, 0, 1, 1, 4, detail::kDigits, 1, 9999};
+inline constexpr RecordShape kSerialPorts{"serialPorts", cmd::SerialPortSettings, 2, 0, 1, 4, detail::kDigits};  // baud code, parity code
+inline constexpr RecordShape kPushButtons{"pushButtons", cmd::PushButtons, 0, 1, 1, 12, detail::kDigits};  // 4 x (module, channel 2)
+// Doors.
+inline constexpr RecordShape kDoorApb{"doorApb", cmd::DoorSet, 0, 1, 1, 4, detail::kApbLevels};  // level of doors 1..4
+inline constexpr RecordShape kDoorPins{"doorPins", cmd::DoorSetED, 0, 1, 1, 32, detail::kPinField};  // 4 x 8
+inline constexpr RecordShape kDoorIo{"doorIo", cmd::DoorSetJE, 0, 1, 1, 36, detail::kDigits};  // 4 relay x 6, 4 sensor x 3
+inline constexpr RecordShape kDoorContacts{"doorContacts", cmd::DoorSetDJ, 1, 0, 8, 16, detail::kBits};  // module 0..8, one bit per channel
+// Timers and time zones.
+inline constexpr RecordShape kTimers{"timers", cmd::Timer, 2, 1, 30, 8, detail::kDigits};  // hhmmhhmm
+inline constexpr RecordShape kTimeZones{"timeZones", cmd::TimeZone, 2, 1, 60, 6, detail::kDigits};  // three periods 00..31
+// Application sets.
+inline constexpr RecordShape kAppSetA{"appSetA", cmd::AppSetA, 2, 1, 64, 19, detail::kHex};
+inline constexpr RecordShape kAppSetB{"appSetB", cmd::AppSetB, 2, 1, 64, 72, detail::kDigits};
+inline constexpr RecordShape kAppSetC{"appSetC", cmd::AppSetC, 2, 1, 64, 21, detail::kDigits};
+// DI sets and DO sets.
+inline constexpr RecordShape kDiSetA{"diSetA", cmd::DiSetA, 2, 1, 4, 48, detail::kDigits};
+inline constexpr RecordShape kDiSetB{"diSetB", cmd::DiSetB, 2, 1, 4, 14, detail::kDigits};
+inline constexpr RecordShape kDiSetC{"diSetC", cmd::DiSetC, 2, 1, 4, 16, detail::kDigits};
+inline constexpr RecordShape kDoSetA{"doSetA", cmd::DoSetA, 2, 1, 64, 48, detail::kDigits};
+inline constexpr RecordShape kDoSetB{"doSetB", cmd::DoSetB, 2, 1, 64, 14, detail::kDigits};
+inline constexpr RecordShape kDoSetC{"doSetC", cmd::DoSetC, 2, 1, 64, 1, detail::kDigits};
+// Flows, elevator floors, PINs.
+inline constexpr RecordShape kFlows{"flows", cmd::FlowMD, 3, 1, 999, 16, detail::kDigits};
+inline constexpr RecordShape kElevatorFloors{"elevatorFloors", cmd::ElevatorFloors, 2, 1, 64, 64, detail::kBits};
+inline constexpr RecordShape kAntiForcedPins{"antiForcedPins", cmd::AntiForcedPin, 2, 1, 4, 4, nullptr};
+inline constexpr RecordShape kDoorOpenPins{"doorOpenPins", cmd::DoorOpenPin, 4, 1, 16, 4, nullptr};
+// System items.
+inline constexpr RecordShape kElevatorMode = detail::Switch("elevatorMode", 1);
+inline constexpr RecordShape kPrintMode = detail::Switch("printMode", 2);
+inline constexpr RecordShape kReaderDidoMode = detail::Switch("readerDidoMode", 3);
+inline constexpr RecordShape kSameCardTime = detail::Item("sameCardTime", 11, 3, detail::kDigits, 0, 255);
+inline constexpr RecordShape kAlarmVolume = detail::Item("alarmVolume", 12, 3, detail::kDigits, 0, 10);
+inline constexpr RecordShape kPinLockTime = detail::Item("pinLockTime", 14, 4, detail::kDigits, 0, 9999);
+inline constexpr RecordShape kPinLockNumber = detail::Item("pinLockNumber", 15, 1, detail::kDigits, 1, 9);
+inline constexpr RecordShape kStatusInOutMode = detail::Switch("statusInOutMode", 42);
+inline constexpr RecordShape kInvalidInOutMode = detail::Switch("invalidInOutMode", 43);
+inline constexpr RecordShape kAlarmInOutMode = detail::Switch("alarmInOutMode", 44);
+inline constexpr RecordShape kDoorInOutMode = detail::Switch("doorInOutMode", 46);
+inline constexpr RecordShape kDidoInOutMode = detail::Switch("didoInOutMode", 47);
+inline constexpr RecordShape kButtonInOutMode = detail::Switch("buttonInOutMode", 49);
+inline constexpr RecordShape kMultiInOutMode = detail::Switch("multiInOutMode", 61);
+inline constexpr RecordShape kMultiCardNumber = detail::Item("multiCardNumber", 62, 3, detail::kDigits, 0, 10);
+inline constexpr RecordShape kMultiCardResetTime = detail::Item("multiCardResetTime", 63, 3, detail::kDigits, 0, 255);
+inline constexpr RecordShape kMultiCardDiffAppSet = detail::Switch("multiCardDiffAppSet", 64);
+inline constexpr RecordShape kMultiFingerprintNumber = detail::Item("multiFingerprintNumber", 65, 3, detail::kDigits, 0, 9);
+inline constexpr RecordShape kFingerprintAndCard = detail::Switch("fingerprintAndCard", 66);
+inline constexpr RecordShape kWiegandIds = detail::Item("wiegandIds", 71, 4, detail::kReaderIds);
+inline constexpr RecordShape kCardIdLength = detail::Switch("cardIdLength", 72);  // 0 = 32 bits, 1 = 24 bits
+inline constexpr RecordShape kPollingDelay = detail::Item("pollingDelay", 73, 3, detail::kDigits, 1, 250);
+inline constexpr RecordShape kPowerOnModuleScan = detail::Switch("powerOnModuleScan", 74);
+inline constexpr RecordShape kDoorWiegandLed = detail::Switch("doorWiegandLed", 75);
+inline constexpr RecordShape kModulePlusMode = detail::Switch("modulePlusMode", 76);
+inline constexpr RecordShape kKeypadMask = detail::Item("keypadMask", 77, 2, detail::kHex);  // bit k: reader k+1 has a keypad
+
 // Every fixed-width record shape, parameter groups first, then system items.
-std::span<const RecordShape> AllRecordShapes();
+std::span<const RecordShape *const> AllRecordShapes();
 
 // The shape a request with these letters and record number addresses: the
 // group of those letters whose number range holds `number` (for system items,
@@ -45,8 +122,6 @@ const RecordShape *FindRecordShape(std::string_view letters, int number);
 // The shape of a group that has these letters, whatever its numbers (the
 // first one for "AF"); nullptr when no group uses them.
 const RecordShape *FindAnyRecordShape(std::string_view letters);
-// The shape called `name`, or nullptr.
-const RecordShape *FindRecordShapeByName(std::string_view name);
 
 // The record number as the command writes it ("07", "0012").
 QByteArray FormatRecordNumber(const RecordShape &shape, int number);
@@ -64,6 +139,13 @@ enum class RecordError {
 
 // Checks data of exactly the shape's length: alphabet and value range.
 RecordError ValidateRecordData(const RecordShape &shape, const QByteArray &data);
+
+// The request that reads record `number`: the letters and the number.
+QByteArray RecordRead(const RecordShape &shape, int number);
+// The request that writes `data` into record `number`; every write of a
+// fixed-width record is built here. Nothing when the shape has no such
+// record or the data does not fit it, so nothing malformed is ever sent.
+std::optional<QByteArray> RecordWrite(const RecordShape &shape, int number, const QByteArray &data);
 
 // A request after its command letters, split into record number and data.
 struct RecordRequest

@@ -1,12 +1,16 @@
 #pragma once
 // A tab of the parameter window that shows one parameter group: it builds
-// its controls, shows the reads that belong to it and sets its captions.
-// The window creates every group tab from its table of tabs, so a group is
-// added by naming its tab's factory there.
+// its controls, binds them to its group's definition, shows the reads that
+// belong to it and sets its captions. The window creates every group tab
+// from its table of tabs, so a group is added by naming its tab's factory
+// there.
 
 #include "parameters/window/parameter_host.h"
 
+#include <QList>
 #include <QWidget>
+
+class QComboBox;
 
 namespace doralix::parameters {
 
@@ -20,6 +24,27 @@ public:
     // Resets the tab's working state before a read of the controller
     // (the window's PrepareTables).
     virtual void PrepareTables() {}
+    // Called before a read-all of `group` runs.
+    virtual void BeforeReadAll(const GroupDefinition &) {}
+    // The tab has just become the current one.
+    virtual void TabShown() {}
+    // List tabs: browse mode (true) or edit mode.
+    virtual void SetBrowseMode(bool) {}
+    // After the opening read: hides the controls of optional settings that
+    // the controller did not report (their box has no selection).
+    void HideUnanswered();
+
+protected:
+    // Registers the controls that go with an optional setting's box.
+    void HideWhenUnanswered(const QComboBox *box, const QList<QWidget *> &controls);
+
+private:
+    struct OptionalRow
+    {
+        const QComboBox *box;
+        QList<QWidget *> controls;
+    };
+    QList<OptionalRow> m_optionalRows;
 };
 
 using GroupTabFactory = GroupTab *(*)(ParameterHost &host, QWidget *parent);

@@ -6,6 +6,8 @@
 #include "parameters/core/module_codes.h"
 #include "parameters/core/parameter_link.h"
 #include "parameters/core/plug_and_play.h"
+#include "parameters/groups/module_group.h"
+#include "parameters/groups/system_group.h"
 #include "parameters/window/value_box.h"
 #include "platform/clock.h"
 #include "shell/catalogue/text_catalogue.h"
@@ -126,8 +128,11 @@ QWidget *ModuleTab::BuildModuleFunction()
 {
     auto *group = new QGroupBox(QStringLiteral("Module Function"), this);
     auto *grid = new QGridLayout(group);
-    m_item76 = NewItemRow(*FindSystemItem(kModuleItem), group);
+    const SystemItemDef &item = *FindSystemItem(kModuleItem);
+    m_item76 = NewItemRow(item, group);
     m_host.ConnectItemRow(m_item76);
+    if (item.optional)
+        HideWhenUnanswered(m_item76.box, {m_item76.label, m_item76.box, m_item76.read, m_item76.write});
     PlaceItemRow(m_item76, grid, 0, 0);
     return group;
 }
@@ -164,42 +169,37 @@ void ModuleTab::ApplyCaptions()
 
 bool ModuleTab::Shows(const ReadStep &step) const
 {
-    return step.kind == StepKind::WiegandIds || step.kind == StepKind::ModuleTable || step.kind == StepKind::KeypadMask;
+    return step.Reads(records::kWiegandIds) || IsModuleTableStep(step) || step.Reads(records::kKeypadMask);
 }
 
 bool ModuleTab::ShowRead(const ReadStep &step, bool accepted, const QByteArray &reply)
 {
-    switch (step.kind) {
-    case StepKind::WiegandIds: {
+    if (step.Reads(records::kWiegandIds)) {
         const auto ids = accepted ? WiegandIdsFromReply(reply) : std::nullopt;
         for (int k = 0; k < kWiegandInputs; ++k)
             SelectIndex(m_wiegand[k], ids ? ids->at(k) : kNoValue);
         return accepted;
     }
-    case StepKind::ModuleTable:
+    if (IsModuleTableStep(step)) {
         m_moModule->clear();
         if (accepted) {
             for (const QString &line : ModuleTableLines(reply))
                 m_moModule->appendPlainText(line);
         }
         return accepted;
-    case StepKind::KeypadMask: {
-        if (!accepted) {
-            for (QCheckBox *box : m_keypad)
-                box->setChecked(true);
-            return false;
-        }
-        // A reply that is no hexadecimal number leaves the boxes as they are.
-        const auto readers = KeypadReadersFromReply(reply);
-        if (readers) {
-            for (int k = 0; k < kKeypadReaders; ++k)
-                m_keypad[k]->setChecked(readers->at(k));
-        }
-        return readers.has_value();
     }
-    default:
+    if (!accepted) {
+        for (QCheckBox *box : m_keypad)
+            box->setChecked(true);
         return false;
     }
+    // A reply that is no hexadecimal number leaves the boxes as they are.
+    const auto readers = KeypadReadersFromReply(reply);
+    if (readers) {
+        for (int k = 0; k < kKeypadReaders; ++k)
+            m_keypad[k]->setChecked(readers->at(k));
+    }
+    return readers.has_value();
 }
 
 void ModuleTab::btnGetWieClick() { m_host.RunReads({WiegandStep()}); }
@@ -210,7 +210,8 @@ void ModuleTab::btnSetWieClick()
     for (QComboBox *box : m_wiegand)
         ids.append(box->currentIndex());
     const auto record = WiegandRecord(ids);
-    m_host.RunWrite(record ? std::optional(WiegandStep().command + *record) : std::nullopt);
+    m_host.RunWrite(record ? records::RecordWrite(records::kWiegandIds, records::kWiegandIds.firstNumber, *record)
+                           : std::nullopt);
 }
 
 int ModuleTab::BusIdToWrite() const { return DecimalOr(m_edMDID->text().toLatin1(), kUnreadableBusId); }
@@ -268,7 +269,7 @@ void ModuleTab::btn277Click()
     QList<bool> readers;
     for (QCheckBox *box : m_keypad)
         readers.append(box->isChecked());
-    m_host.RunWrite(KeypadStep().command + KeypadRecord(readers));
+    m_host.RunWrite(records::RecordWrite(records::kKeypadMask, records::kKeypadMask.firstNumber, KeypadRecord(readers)));
 }
 
 } // namespace doralix::parameters

@@ -1,10 +1,13 @@
 #pragma once
-// What the tabs of the parameter window need from the window: the common
-// frame of a command (disabled page control, status texts), the interactive
-// flag with its outcome boxes, the group save memos and the reads of a
-// read-all. TfrmParameter implements it.
+// What the tabs of the parameter window need from the window: the one busy
+// frame of a command (disabled page control, status texts, events pumped,
+// everything enabled again whatever happens), the interactive flag with its
+// outcome boxes, the reads and writes inside that frame, and the group
+// read-alls and write-alls that the backup and restore sequences run.
+// TfrmParameter implements it.
 
-#include "parameters/core/group_registry.h"
+#include "parameters/core/backup_sequence.h"
+#include "parameters/core/write_chains.h"
 
 #include <QByteArray>
 #include <optional>
@@ -23,24 +26,44 @@ public:
     virtual ~ParameterHost() = default;
 
     // The common read frame around `steps`: every step's result goes to the
-    // tab that shows it, its backup line to the System save memo, and, when
-    // interactive, an "OK!" or "Error!" box after each step.
+    // tab that shows it and its backup line to its group's save memo; when
+    // interactive, one "OK!" or "Error!" box for all of them.
     virtual void RunReads(const QList<ReadStep> &steps) = 0;
     // The common write frame: sends `command` (echo: its first two letters);
     // a command that could not be built is refused without sending. Returns
     // whether it succeeded; announces the outcome when interactive.
     virtual bool RunWrite(const std::optional<QByteArray> &command) = 0;
+    // The same for chains of writes, each stopping at its first failure.
+    virtual bool RunWriteChains(const QList<WriteChain> &chains) = 0;
 
+    // The busy frame: nesting is allowed, the last End enables the window.
     virtual void BeginCommand(bool writing) = 0;
     virtual void EndCommand() = 0;
+    virtual void EnterBusy() = 0;
+    virtual void LeaveBusy() = 0;
+    virtual void SetStatus(const QString &panel0, const QString &panel1) = 0;
+
     virtual bool Interactive() const = 0;
+    virtual void SetInteractive(bool interactive) = 0;
     // "OK!" or "Error!" in a "System Message" box (never under SilentMode).
     virtual void ShowOutcome(bool ok) = 0;
+    // Any other text in a "System Message" box (never under SilentMode).
+    virtual void ShowMessageText(const QString &text) = 0;
+
+    // A group's read-all and write-all, and the backup mode and
+    // restore-success flags they report to.
+    virtual GroupBackupOutcome RxAll(const GroupDefinition &group) = 0;
+    virtual GroupRestoreOutcome TxAllLines(const GroupDefinition &group, const QList<QByteArray> &commands) = 0;
+    virtual void SetBackupMode(bool backupMode) = 0;
+    virtual bool RestoreSuccess() const = 0;
+    virtual void SetRestoreSuccess(bool success) = 0;
 
     // Connects an item's buttons to the window's item read and write.
     virtual void ConnectItemRow(const ItemRow &row) = 0;
-    // The shared progress window.
+    // The shared progress window, centred on the parameter window's owner.
     virtual TfrmProcess &ProgressWindow() = 0;
+    virtual void StartSequenceProgress(int captionEntry, int textEntry) = 0;
+    virtual void StopProgress() = 0;
 };
 
 // Sets the common frame up for the life of a handler.
@@ -56,12 +79,25 @@ private:
     ParameterHost &m_host;
 };
 
+// The page control stays disabled for the life of an operation.
+class BusyFrame
+{
+public:
+    explicit BusyFrame(ParameterHost &host) : m_host(host) { m_host.EnterBusy(); }
+    ~BusyFrame() { m_host.LeaveBusy(); }
+    BusyFrame(const BusyFrame &) = delete;
+    BusyFrame &operator=(const BusyFrame &) = delete;
+
+private:
+    ParameterHost &m_host;
+};
+
 // A tab that shows the result of some reads.
 class ReadDisplay
 {
 public:
     virtual ~ReadDisplay() = default;
-    // Whether this tab shows reads of `kind` (and item `number`).
+    // Whether this tab shows the reads of `step`'s record.
     virtual bool Shows(const ReadStep &step) const = 0;
     // Puts the result into the controls; true when the value could be shown.
     virtual bool ShowRead(const ReadStep &step, bool accepted, const QByteArray &reply) = 0;

@@ -2,8 +2,11 @@
 
 #include "link/device_link.h"
 #include "parameters/core/backup_files.h"
+#include "parameters/groups/system_group.h"
 #include "parameters/window/about_notes.h"
 #include "parameters/window/module_tab.h"
+#include "parameters/window/pin_tab.h"
+#include "parameters/window/read_frame.h"
 #include "parameters/window/system_tab.h"
 #include "parameters/window/value_box.h"
 #include "platform/clock.h"
@@ -13,12 +16,8 @@
 #include "shell/progress/progress_state.h"
 #include "shell/progress/progress_window.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -33,16 +32,7 @@ constexpr int kWindowWidth = 1000;
 constexpr int kWindowHeight = 700;
 constexpr int kPanel0Width = 100;
 constexpr int kPanel1Width = 400;
-constexpr int kPathLength = 100;
-constexpr int kFloorBoxWidth = 80;
-constexpr int kFloorBoxHeight = 24;
-constexpr int kFloorsPerColumn = 16;
 constexpr int kWindowCaptionEntry = 19;
-constexpr int kExitEntry = 10;
-constexpr int kReadFromDeviceEntry = 43;
-constexpr int kWriteToDeviceEntry = 44;
-constexpr int kExportPathEntry = 131;
-constexpr int kImportPathEntry = 132;
 constexpr int kSystemMessageEntry = 191;
 constexpr int kReadingEntry = 184;
 constexpr int kWritingEntry = 185;
@@ -82,24 +72,7 @@ constexpr TabDef kTabs[kTabCount] = {
     {"ts09", "DoSet", 127, nullptr},
     {"ts10", "Flow Process", 128, nullptr},
     {"ts11", "Elevator", 129, nullptr},
-    {"ts12", "Anti-Forced / Open PIN", 130, nullptr},
-};
-
-// The controls of the four list tabs enabled in browse mode and in edit mode.
-struct BrowseModeDef
-{
-    std::initializer_list<const char *> browse;
-    std::initializer_list<const char *> edit;
-};
-
-const BrowseModeDef kBrowseModes[] = {
-    {{"btnAdd_elevator", "btnEdit_elevator", "btnDel_elevator", "pnlView_elevator", "btnDefault_elevator"},
-     {"pnlData_elevator2", "btnOK_elevator", "btnCancel_elevator"}},
-    {{"btnAdd_flow", "btnEdit_flow", "btnDel_flow", "pnlView_flow", "btnDefault_flow"},
-     {"pnlData_flow2", "btnOK_flow", "btnCancel_flow"}},
-    {{"btnEdit_timer", "pnlView_timer", "btnDefault_timer"}, {"pnlData_timer2", "btnOK_timer", "btnCancel_timer"}},
-    {{"btnEdit_timezone", "pnlView_timezone", "btnDefault_timezone"},
-     {"pnlData_timerzone2", "btnOK_timezone", "btnCancel_timezone"}},
+    {"ts12", "Anti-Forced / Open PIN", 130, &NewTab<PinTab>},
 };
 
 QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
@@ -110,6 +83,7 @@ QPushButton *NewButton(const QString &name, const QString &caption, QWidget *par
 }
 
 } // namespace
+
 
 TfrmParameter::TfrmParameter(QWidget *owner) : QDialog(owner)
 {
@@ -143,25 +117,10 @@ TfrmParameter::TfrmParameter(QWidget *owner) : QDialog(owner)
     BuildTabs();
     BuildHiddenControls();
 
-    // The working folder starts as the program's folder.
-    m_workingFolder = WithTrailingSeparator(QCoreApplication::applicationDirPath());
-    SetPaths(m_workingFolder);
-    edPath01->setText(m_workingFolder);
-    edPath02->setText(m_workingFolder);
-
     m_interactive = true;
     m_backupMode = false;
     m_restoreSuccess = true;
     SetSilentMode(false);
-
-    for (int i = 0; i < kEventTypes; ++i) {
-        m_eventIdLists.append(QStringList());
-        m_eventChannelLists.append(QStringList());
-    }
-    for (int i = 0; i < kActionTypes; ++i) {
-        m_actionIdLists.append(QStringList());
-        m_actionChannelLists.append(QStringList());
-    }
     FillItemBoxTable();
 
     pcMain->setCurrentIndex(0);
@@ -179,7 +138,7 @@ TfrmParameter::TfrmParameter(QWidget *owner) : QDialog(owner)
         ApplyLanguageFont(this);
         ApplyCaptions();
     });
-    connect(pcMain, &QTabWidget::currentChanged, this, &TfrmParameter::ShowAboutNote);
+    connect(pcMain, &QTabWidget::currentChanged, this, &TfrmParameter::TabChanged);
 
     FormCreate();
 }
@@ -187,10 +146,6 @@ TfrmParameter::TfrmParameter(QWidget *owner) : QDialog(owner)
 TfrmParameter::~TfrmParameter()
 {
     SetSendHook(std::move(m_previousHook));
-    m_eventIdLists.clear();
-    m_eventChannelLists.clear();
-    m_actionIdLists.clear();
-    m_actionChannelLists.clear();
     EndProgress();
     if (m_progress && m_progress->parent() != this)
         m_progress->HideProgress();
@@ -205,7 +160,8 @@ void TfrmParameter::BuildTabs()
         if (index == kAboutTab) {
             page = BuildAboutTab();
         } else if (index == kBackupTab) {
-            page = BuildBackupTab();
+            m_backupTab = new BackupTab(*this, pcMain);
+            page = m_backupTab;
         } else if (def.factory) {
             GroupTab *tab = def.factory(*this, pcMain);
             m_groupTabs.append(tab);
@@ -216,41 +172,6 @@ void TfrmParameter::BuildTabs()
         page->setObjectName(QLatin1String(def.name));
         pcMain->addTab(page, QLatin1String(def.designCaption));
     }
-    BuildElevatorFloors(pcMain->findChild<QWidget *>(QStringLiteral("ts11")));
-}
-
-QWidget *TfrmParameter::BuildBackupTab()
-{
-    auto *tab = new QWidget(pcMain);
-    auto *grid = new QGridLayout(tab);
-    auto pathRow = [&](const char *label, QLineEdit *&box, const char *boxName, const char *buttonName, int row,
-                       void (TfrmParameter::*choose)()) {
-        auto *caption = new QLabel(tab);
-        caption->setObjectName(QLatin1String(label));
-        box = new QLineEdit(tab);
-        box->setObjectName(QLatin1String(boxName));
-        box->setReadOnly(true);
-        box->setMaxLength(kPathLength);
-        auto *button = NewButton(QLatin1String(buttonName), QStringLiteral("..."), tab);
-        connect(button, &QPushButton::clicked, this, choose);
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(box, row, 1);
-        grid->addWidget(button, row, 2);
-    };
-    pathRow("lbl101", edPath01, "edPath01", "btnOpenFile01", 0, &TfrmParameter::btnOpenFile01Click);
-    pathRow("lbl102", edPath02, "edPath02", "btnOpenFile02", 1, &TfrmParameter::btnOpenFile02Click);
-    btnBackup = NewButton(QStringLiteral("btnBackup"), QStringLiteral("Read from device"), tab);
-    btnRestore = NewButton(QStringLiteral("btnRestore"), QStringLiteral("Write to device"), tab);
-    btnExit01 = NewButton(QStringLiteral("btnExit01"), QStringLiteral("&Exit"), tab);
-    connect(btnBackup, &QPushButton::clicked, this, &TfrmParameter::btnBackupClick);
-    connect(btnRestore, &QPushButton::clicked, this, &TfrmParameter::btnRestoreClick);
-    connect(btnExit01, &QPushButton::clicked, this, &TfrmParameter::btnExit01Click);
-    grid->addWidget(btnBackup, 2, 1);
-    grid->addWidget(btnRestore, 3, 1);
-    grid->addWidget(btnExit01, 4, 1);
-    grid->setRowStretch(5, 1);
-    grid->setColumnStretch(1, 1);
-    return tab;
 }
 
 QWidget *TfrmParameter::BuildAboutTab()
@@ -267,35 +188,20 @@ QWidget *TfrmParameter::BuildAboutTab()
     return tab;
 }
 
-void TfrmParameter::BuildElevatorFloors(QWidget *tab)
-{
-    auto *panel = new QWidget(tab);
-    panel->setObjectName(QStringLiteral("pnlData_elevator2"));
-    for (int n = 1; n <= kFloorBoxes; ++n) {
-        auto *box = new QCheckBox(QString::number(n).rightJustified(3, QLatin1Char('0')), panel);
-        box->setToolTip(QString::number(n).rightJustified(2, QLatin1Char('0')));
-        box->setGeometry((n - 1) / kFloorsPerColumn * 120 + 20, (n - 1) % kFloorsPerColumn * 30 + 20, kFloorBoxWidth,
-                         kFloorBoxHeight);
-        m_floorBoxes.append(box);
-    }
-    panel->resize(4 * 120 + 40, kFloorsPerColumn * 30 + 40);
-}
-
 void TfrmParameter::BuildHiddenControls()
 {
-    for (const GroupEntry &entry : ParameterGroups()) {
+    for (const GroupDefinition *group : ParameterGroups()) {
         auto *memo = new QPlainTextEdit(this);
-        memo->setObjectName(QLatin1String(entry.saveMemo));
+        memo->setObjectName(QLatin1String(group->saveMemo));
         memo->setReadOnly(true);
         memo->hide();
-        m_memos[std::size_t(entry.group)] = memo;
-        auto *readAll = NewButton(QLatin1String(entry.readAllButton), QString(), this);
-        auto *writeAll = NewButton(QLatin1String(entry.writeAllButton), QString(), this);
+        m_memos[std::size_t(group->group)] = memo;
+        auto *readAll = NewButton(QLatin1String(group->readAllButton), QString(), this);
+        auto *writeAll = NewButton(QLatin1String(group->writeAllButton), QString(), this);
         readAll->hide();
         writeAll->hide();
-        const GroupEntry *e = &entry;
-        connect(readAll, &QPushButton::clicked, this, [this, e] { RxAll(*e); });
-        connect(writeAll, &QPushButton::clicked, this, [this, e] { TxAll(*e); });
+        connect(readAll, &QPushButton::clicked, this, [this, group] { RxAll(*group); });
+        connect(writeAll, &QPushButton::clicked, this, [this, group] { TxAll(*group); });
     }
 }
 
@@ -319,15 +225,9 @@ void TfrmParameter::ConnectItemRow(const ItemRow &row)
 void TfrmParameter::ApplyCaptions()
 {
     setWindowTitle(Text(kWindowCaptionEntry));
-    btnExit01->setText(Text(kExitEntry));
-    btnBackup->setText(Text(kReadFromDeviceEntry));
-    btnBackup->setToolTip(Text(kReadFromDeviceEntry));
-    btnRestore->setText(Text(kWriteToDeviceEntry));
-    btnRestore->setToolTip(Text(kWriteToDeviceEntry));
     for (int i = 0; i < kTabCount; ++i)
         pcMain->setTabText(i, Text(kTabs[i].captionEntry));
-    findChild<QLabel *>(QStringLiteral("lbl101"))->setText(Text(kExportPathEntry) + QLatin1Char(':'));
-    findChild<QLabel *>(QStringLiteral("lbl102"))->setText(Text(kImportPathEntry) + QLatin1Char(':'));
+    m_backupTab->ApplyCaptions();
     for (GroupTab *tab : m_groupTabs)
         tab->ApplyCaptions();
     ShowAboutNote();
@@ -340,18 +240,17 @@ void TfrmParameter::ShowAboutNote()
         m_aboutNotes[std::size_t(i)]->setVisible(i == language);
 }
 
+void TfrmParameter::TabChanged(int index)
+{
+    ShowAboutNote();
+    if (auto *tab = qobject_cast<GroupTab *>(pcMain->widget(index)))
+        tab->TabShown();
+}
+
 void TfrmParameter::SetBrowseMode(bool browse)
 {
-    for (const BrowseModeDef &tab : kBrowseModes) {
-        for (const char *name : tab.browse) {
-            if (auto *control = findChild<QWidget *>(QLatin1String(name)))
-                control->setEnabled(browse);
-        }
-        for (const char *name : tab.edit) {
-            if (auto *control = findChild<QWidget *>(QLatin1String(name)))
-                control->setEnabled(!browse);
-        }
-    }
+    for (GroupTab *tab : m_groupTabs)
+        tab->SetBrowseMode(browse);
 }
 
 void TfrmParameter::SetStatus(const QString &panel0, const QString &panel1)
@@ -406,35 +305,53 @@ void TfrmParameter::ShowOutcome(bool ok) { ShowMessageText(QLatin1String(ok ? kO
 void TfrmParameter::RunReads(const QList<ReadStep> &steps)
 {
     ReadFrame frame(*this);
-    RunReadSteps(steps, &frame);
+    QSet<ParameterGroup> groups;
+    for (const ReadStep &step : steps)
+        groups.insert(step.lineGroup);
+    // The lines go to the memos through the frame, whatever group they belong to.
+    RunReadSteps(steps, ParameterGroup::System, &frame);
+    if (!m_interactive)
+        return;
+    const bool ok = frame.AllShown(steps.size());
+    ShowOutcome(ok);
+    if (ok) {
+        for (ParameterGroup group : groups)
+            SaveMemo(group)->clear();
+    }
 }
 
-void TfrmParameter::FinishRead(const ReadStep &step, bool accepted, const QByteArray &reply)
+bool TfrmParameter::FinishRead(const ReadStep &step, bool accepted, const QByteArray &reply)
 {
-    QPlainTextEdit *memo = SaveMemo(step.lineGroup);
     if (accepted && step.keepsLine)
-        memo->appendPlainText(QString::fromLatin1(BackupLine(step, reply)));
+        SaveMemo(step.lineGroup)->appendPlainText(QString::fromLatin1(BackupLine(step, reply)));
+    if (IsItemStep(step)) {
+        QComboBox *box = ItemBox(step.number);
+        return box && SelectText(box, accepted ? QString::fromLatin1(reply) : QString()) && accepted;
+    }
     bool shown = false;
-    if (step.kind == StepKind::Item) {
-        if (QComboBox *box = ItemBox(step.number))
-            shown = SelectText(box, accepted ? QString::fromLatin1(reply) : QString()) && accepted;
-    } else {
-        for (GroupTab *tab : m_groupTabs) {
-            if (tab->Shows(step))
-                shown = tab->ShowRead(step, accepted, reply);
-        }
+    for (GroupTab *tab : m_groupTabs) {
+        if (tab->Shows(step))
+            shown = tab->ShowRead(step, accepted, reply);
     }
-    if (m_interactive) {
-        ShowOutcome(shown);
-        if (shown)
-            memo->clear();
-    }
+    return shown;
 }
 
 bool TfrmParameter::RunWrite(const std::optional<QByteArray> &command)
 {
+    if (!command) {
+        // A value that does not fit its record is refused without sending.
+        CommandFrame frame(*this, true);
+        if (m_interactive)
+            ShowOutcome(false);
+        return false;
+    }
+    return RunWriteChains({{*command}});
+}
+
+bool TfrmParameter::RunWriteChains(const QList<WriteChain> &chains)
+{
     CommandFrame frame(*this, true);
-    const bool ok = command && SendCommand(*command, command->left(2));
+    const bool ok = parameters::RunWriteChains(chains).Succeeded();
     if (m_interactive)
         ShowOutcome(ok);
     return ok;
@@ -487,9 +404,7 @@ bool TfrmParameter::event(QEvent *event)
 void TfrmParameter::FormActivate()
 {
     ApplyCaptions();
-    const bool identified = Link().DeviceIdentified();
-    btnBackup->setEnabled(identified);
-    btnRestore->setEnabled(identified);
+    m_backupTab->EnableSequences(Link().DeviceIdentified());
     PumpEvents();
 }
 

@@ -1,8 +1,8 @@
 #include "parameters/window/system_tab.h"
 
-#include "link/command_index.h"
 #include "parameters/core/field_layout.h"
 #include "parameters/core/serial_port_codes.h"
+#include "parameters/groups/system_group.h"
 #include "parameters/window/value_box.h"
 #include "shell/catalogue/text_catalogue.h"
 
@@ -74,6 +74,8 @@ SystemTab::SystemTab(ParameterHost &host, QWidget *parent) : GroupTab(parent), m
         const ItemRow row = NewItemRow(item, this);
         m_host.ConnectItemRow(row);
         m_items.append(row);
+        if (item.optional)
+            HideWhenUnanswered(row.box, {row.label, row.box, row.read, row.write});
         PlaceItemRow(row, grid, index % perColumn, index / perColumn * 4);
         ++index;
     }
@@ -108,6 +110,8 @@ void SystemTab::BuildPorts(QGridLayout *grid)
         grid->addWidget(m_portBoxes[port], port, 1);
         grid->addWidget(read, port, 2);
         grid->addWidget(write, port, 3);
+        if (SerialPortStep(port).optional)
+            HideWhenUnanswered(m_portBoxes[port], {label, m_portBoxes[port], read, write});
     }
 }
 
@@ -136,6 +140,8 @@ QGroupBox *SystemTab::BuildPushButtons()
     grid->addWidget(get, kPushButtons, 2);
     grid->addWidget(set, kPushButtons, 3);
     grid->setColumnStretch(4, 1);
+    if (PushButtonStep().optional)
+        HideWhenUnanswered(m_moduleBoxes[0], {m_gboxPushButton});
     return m_gboxPushButton;
 }
 
@@ -149,33 +155,28 @@ void SystemTab::ApplyCaptions()
 
 bool SystemTab::Shows(const ReadStep &step) const
 {
-    return step.kind == StepKind::ControllerId || step.kind == StepKind::SerialPort || step.kind == StepKind::PushButtons;
+    return step.Reads(records::kControllerId) || step.Reads(records::kSerialPorts) || step.Reads(records::kPushButtons);
 }
 
 bool SystemTab::ShowRead(const ReadStep &step, bool accepted, const QByteArray &reply)
 {
-    switch (step.kind) {
-    case StepKind::ControllerId:
+    if (step.Reads(records::kControllerId)) {
         // A failed read leaves the box as it was.
         if (accepted)
             m_edSetID->setText(FourDigits(DecimalOr(reply, kUnreadableId)));
         return accepted;
-    case StepKind::SerialPort: {
+    }
+    if (step.Reads(records::kSerialPorts)) {
         const auto setting = accepted ? PortSettingFromReply(reply) : std::nullopt;
         const bool shown = SelectText(m_portBoxes[step.number], setting.value_or(QString()));
         return accepted && shown;
     }
-    case StepKind::PushButtons: {
-        const auto fields = accepted ? DecodeFields(kPushButtonLayout, reply) : std::nullopt;
-        for (int k = 0; k < kPushButtons; ++k) {
-            SelectIndex(m_moduleBoxes[k], fields ? fields->at(2 * k) : kNoValue);
-            SelectIndex(m_channelBoxes[k], fields ? fields->at(2 * k + 1) : kNoValue);
-        }
-        return accepted;
+    const auto fields = accepted ? DecodeFields(kPushButtonLayout, reply) : std::nullopt;
+    for (int k = 0; k < kPushButtons; ++k) {
+        SelectIndex(m_moduleBoxes[k], fields ? fields->at(2 * k) : kNoValue);
+        SelectIndex(m_channelBoxes[k], fields ? fields->at(2 * k + 1) : kNoValue);
     }
-    default:
-        return false;
-    }
+    return accepted;
 }
 
 void SystemTab::btnGetIDClick() { m_host.RunReads({ControllerIdStep()}); }
@@ -184,19 +185,19 @@ void SystemTab::btnSetIDClick()
 {
     const QString id = FourDigits(DecimalOr(m_edSetID->text().toLatin1(), kUnreadableId));
     m_edSetID->setText(id);
-    m_host.RunWrite(QByteArray(cmd::Address) + id.toLatin1());
+    m_host.RunWrite(records::RecordWrite(records::kControllerId, records::kControllerId.firstNumber, id.toLatin1()));
 }
 
-void SystemTab::btnAE100Click() { m_host.RunReads({SerialPortStep(0)}); }
-void SystemTab::btnAE101Click() { m_host.RunReads({SerialPortStep(1)}); }
-void SystemTab::btnAE200Click() { WritePort(0); }
-void SystemTab::btnAE201Click() { WritePort(1); }
+void SystemTab::btnAE100Click() { m_host.RunReads({SerialPortStep(kPort4A)}); }
+void SystemTab::btnAE101Click() { m_host.RunReads({SerialPortStep(kPort4R)}); }
+void SystemTab::btnAE200Click() { WritePort(kPort4A); }
+void SystemTab::btnAE201Click() { WritePort(kPort4R); }
 
 void SystemTab::WritePort(int port)
 {
     QComboBox *box = m_portBoxes[port];
     const auto record = box->currentIndex() >= 0 ? PortRecordFromSetting(box->currentText()) : std::nullopt;
-    m_host.RunWrite(record ? std::optional(SerialPortStep(port).command + *record) : std::nullopt);
+    m_host.RunWrite(record ? records::RecordWrite(records::kSerialPorts, port, *record) : std::nullopt);
 }
 
 void SystemTab::btnJG_GetClick() { m_host.RunReads({PushButtonStep()}); }
@@ -207,7 +208,8 @@ void SystemTab::btnJG_SetClick()
     for (int k = 0; k < kPushButtons; ++k)
         fields << m_moduleBoxes[k]->currentIndex() << m_channelBoxes[k]->currentIndex();
     const auto record = EncodeFields(kPushButtonLayout, fields);
-    m_host.RunWrite(record ? std::optional(QByteArray(cmd::PushButtons) + *record) : std::nullopt);
+    m_host.RunWrite(record ? records::RecordWrite(records::kPushButtons, records::kPushButtons.firstNumber, *record)
+                           : std::nullopt);
 }
 
 } // namespace doralix::parameters

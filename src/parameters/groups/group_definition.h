@@ -1,0 +1,42 @@
+#pragma once
+// A parameter group described once, as data shared by the parameter window,
+// doralix-cli, the virtual controller's tests and the backup sequences: its
+// file and hidden controls, its records and the fields inside them, its
+// reads (each with its reply rule and backup line), whether it is read when
+// the window opens and whether the folder sequences take it. Writes are
+// built from its records by records::RecordWrite.
+
+#include "parameters/core/field_layout.h"
+#include "parameters/core/parameter_group.h"
+#include "parameters/core/read_steps.h"
+#include "parameters/records/record_shapes.h"
+
+#include <span>
+
+namespace doralix::parameters {
+
+struct GroupDefinition
+{
+    ParameterGroup group;
+    const char *fileName;      // "01.txt"
+    const char *saveMemo;      // object name of the window's hidden save memo
+    const char *readAllButton; // object names of the hidden buttons
+    const char *writeAllButton;
+    const char *tabName;       // the group's tab
+    // The group's reads in order; nullptr while this version cannot read it.
+    QList<ReadStep> (*readSteps)() = nullptr;
+    bool inSequences = true;   // backed up and restored by the folder sequences
+    bool readOnOpen = false;   // read when the parameter window opens
+    bool sendsFile = true;     // its write-all sends its file's lines
+    // The records it reads and writes, and the fields inside them.
+    std::span<const records::RecordShape *const> records = {};
+    std::span<const FieldLayout *const> layouts = {};
+
+    bool Readable() const { return readSteps != nullptr; }
+    QList<ReadStep> ReadSteps() const { return readSteps ? readSteps() : QList<ReadStep>{}; }
+};
+
+// Runs the group's reads (an observer may follow them) and returns its lines.
+GroupReadResult ReadGroup(const GroupDefinition &group, ReadObserver *observer = nullptr);
+
+} // namespace doralix::parameters

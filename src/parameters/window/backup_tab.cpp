@@ -1,0 +1,230 @@
+#include "parameters/window/backup_tab.h"
+
+#include "link/device_link.h"
+#include "parameters/core/backup_files.h"
+#include "parameters/window/wait_cursor.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "shell/catalogue/text_catalogue.h"
+#include "shell/settings/setting_names.h"
+#include "shell/settings/settings_access.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace doralix::parameters {
+
+namespace {
+
+constexpr int kPathLength = 100;
+constexpr int kExitEntry = 10;
+constexpr int kReadFromDeviceEntry = 43;
+constexpr int kWriteToDeviceEntry = 44;
+constexpr int kExportPathEntry = 131;
+constexpr int kImportPathEntry = 132;
+constexpr int kReadingEntry = 184;
+constexpr int kWritingEntry = 185;
+constexpr char kRestoreOk[] = "OK!";
+constexpr char kRestoreError[] = "ERROR!";
+constexpr char kFolderDialogTitle[] = "Select a Path";
+
+bool IsFolder(const QString &path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+} // namespace
+
+BackupTab::BackupTab(ParameterHost &host, QWidget *parent) : QWidget(parent), m_host(host)
+{
+    auto *grid = new QGridLayout(this);
+    auto pathRow = [&](const char *label, QLineEdit *&box, const char *boxName, const char *buttonName, int row,
+                       void (BackupTab::*choose)()) {
+        auto *caption = new QLabel(this);
+        caption->setObjectName(QLatin1String(label));
+        box = new QLineEdit(this);
+        box->setObjectName(QLatin1String(boxName));
+        box->setReadOnly(true);
+        box->setMaxLength(kPathLength);
+        auto *button = NewButton(QLatin1String(buttonName), QStringLiteral("..."), this);
+        connect(button, &QPushButton::clicked, this, choose);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(box, row, 1);
+        grid->addWidget(button, row, 2);
+    };
+    pathRow("lbl101", edPath01, "edPath01", "btnOpenFile01", 0, &BackupTab::btnOpenFile01Click);
+    pathRow("lbl102", edPath02, "edPath02", "btnOpenFile02", 1, &BackupTab::btnOpenFile02Click);
+    btnBackup = NewButton(QStringLiteral("btnBackup"), QStringLiteral("Read from device"), this);
+    btnRestore = NewButton(QStringLiteral("btnRestore"), QStringLiteral("Write to device"), this);
+    btnExit01 = NewButton(QStringLiteral("btnExit01"), QStringLiteral("&Exit"), this);
+    connect(btnBackup, &QPushButton::clicked, this, &BackupTab::btnBackupClick);
+    connect(btnRestore, &QPushButton::clicked, this, &BackupTab::btnRestoreClick);
+    connect(btnExit01, &QPushButton::clicked, this, [this] { window()->close(); });
+    grid->addWidget(btnBackup, 2, 1);
+    grid->addWidget(btnRestore, 3, 1);
+    grid->addWidget(btnExit01, 4, 1);
+    grid->setRowStretch(5, 1);
+    grid->setColumnStretch(1, 1);
+
+    // The working folder starts as the program's folder.
+    m_workingFolder = WithTrailingSeparator(QCoreApplication::applicationDirPath());
+    UseFolder(m_workingFolder);
+    edPath01->setText(m_workingFolder);
+    edPath02->setText(m_workingFolder);
+}
+
+void BackupTab::ApplyCaptions()
+{
+    btnExit01->setText(Text(kExitEntry));
+    btnBackup->setText(Text(kReadFromDeviceEntry));
+    btnBackup->setToolTip(Text(kReadFromDeviceEntry));
+    btnRestore->setText(Text(kWriteToDeviceEntry));
+    btnRestore->setToolTip(Text(kWriteToDeviceEntry));
+    findChild<QLabel *>(QStringLiteral("lbl101"))->setText(Text(kExportPathEntry) + QLatin1Char(':'));
+    findChild<QLabel *>(QStringLiteral("lbl102"))->setText(Text(kImportPathEntry) + QLatin1Char(':'));
+}
+
+void BackupTab::EnableSequences(bool enabled)
+{
+    btnBackup->setEnabled(enabled);
+    btnRestore->setEnabled(enabled);
+}
+
+void BackupTab::RestoreFolders()
+{
+    RestorePathBox(edPath01, setting::kParameterSavePath);
+    RestorePathBox(edPath02, setting::kParameterReadPath);
+}
+
+void BackupTab::RestorePathBox(QLineEdit *box, const QString &settingName)
+{
+    box->setText(m_workingFolder);
+    const QString stored = ReadSetting(settingName);
+    if (stored.isEmpty())
+        return;
+    QDir().mkpath(stored);
+    const QString folder = FolderOfPathText(stored);
+    if (IsFolder(folder))
+        box->setText(folder);
+}
+
+void BackupTab::UseFolder(const QString &folder)
+{
+    m_workingFolder = folder;
+    for (const GroupDefinition *group : ParameterGroups())
+        m_paths[std::size_t(group->group)] = GroupFilePath(folder, *group);
+}
+
+void BackupTab::PrepareTables() { UseFolder(WithTrailingSeparator(m_workingFolder)); }
+
+QString BackupTab::ExportFolder() const { return FolderOfPathText(edPath01->text()); }
+
+bool BackupTab::StartReadingInto(const QString &folder)
+{
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+    if (!IsFolder(folder))
+        return false;
+    UseFolder(folder);
+    m_host.StartSequenceProgress(kReadFromDeviceEntry, kReadingEntry);
+    Link().EnsureLinkOpen();
+    return true;
+}
+
+void BackupTab::RememberExportFolder() { WriteSetting(setting::kParameterSavePath, edPath01->text()); }
+
+void BackupTab::btnBackupClick()
+{
+    BusyFrame busy(m_host);
+    m_host.SetInteractive(false);
+    PumpEvents();
+    const QString folder = ExportFolder();
+    m_lastBackup = BackupReport();
+    m_lastBackup.folder = edPath01->text();
+    if (StartReadingInto(folder)) {
+        WaitCursor cursor;
+        PumpEvents();
+        m_host.SetBackupMode(true);
+        m_lastBackup = RunBackup(folder, [this](const GroupDefinition &group) { return m_host.RxAll(group); });
+        PumpEvents();
+        RememberExportFolder();
+        PumpEvents();
+        m_host.StopProgress();
+    }
+    m_host.SetBackupMode(false);
+    m_host.SetInteractive(true);
+    m_host.SetStatus(QString(), QString());
+    PumpEvents();
+    m_host.StopProgress();
+    PumpEvents();
+    // The backup says nothing when it is complete; an incomplete one says
+    // which files it could not bring up to date.
+    if (!m_lastBackup.Complete())
+        m_host.ShowMessageText(QLatin1String(kRestoreError) + QLatin1Char('\n')
+                               + m_lastBackup.Problems().join(QLatin1Char('\n')));
+}
+
+void BackupTab::btnRestoreClick()
+{
+    BusyFrame busy(m_host);
+    m_host.SetInteractive(false);
+    PumpEvents();
+    const QString folder = FolderOfPathText(edPath02->text());
+    m_lastRestore = RestoreReport();
+    m_lastRestore.folder = edPath02->text();
+    if (IsFolder(folder)) {
+        UseFolder(folder);
+        PumpEvents();
+        WaitCursor cursor;
+        m_host.StartSequenceProgress(kWriteToDeviceEntry, kWritingEntry);
+        PumpEvents();
+        Link().EnsureLinkOpen();
+        m_host.SetRestoreSuccess(true);
+        // Every file is read and every line checked before the first line is
+        // sent: a folder with a bad line is refused whole, with the list.
+        m_lastRestore = RunRestore(folder, [this](const GroupDefinition &group, const QList<QByteArray> &commands) {
+            return m_host.TxAllLines(group, commands);
+        });
+        if (!m_lastRestore.problems.isEmpty())
+            m_host.SetRestoreSuccess(false);
+        PumpEvents();
+        WriteSetting(setting::kParameterReadPath, edPath02->text());
+        PumpEvents();
+        m_host.StopProgress();
+        PumpEvents();
+        QString text = QLatin1String(m_host.RestoreSuccess() ? kRestoreOk : kRestoreError);
+        if (!m_lastRestore.problems.isEmpty())
+            text += QLatin1Char('\n') + m_lastRestore.problems.join(QLatin1Char('\n'));
+        m_host.ShowMessageText(text);
+    } else {
+        m_lastRestore.problems.append(QStringLiteral("%1: no such folder").arg(edPath02->text()));
+        m_host.ShowMessageText(QLatin1String(kRestoreError) + QLatin1Char('\n') + m_lastRestore.problems.first());
+    }
+    m_host.SetInteractive(true);
+    m_host.SetStatus(QString(), QString());
+    m_host.StopProgress();
+}
+
+void BackupTab::ChooseFolderFor(QLineEdit *box, const QString &settingName)
+{
+    const QString start = IsFolder(box->text()) ? box->text() : QDir::rootPath();
+    const QString chosen = ChooseFolder(this, QLatin1String(kFolderDialogTitle), start);
+    if (chosen.isEmpty())
+        return;
+    box->setText(WithTrailingSeparator(QDir::toNativeSeparators(chosen)));
+    WriteSetting(settingName, box->text());
+}
+
+void BackupTab::btnOpenFile01Click() { ChooseFolderFor(edPath01, setting::kParameterSavePath); }
+void BackupTab::btnOpenFile02Click() { ChooseFolderFor(edPath02, setting::kParameterReadPath); }
+
+} // namespace doralix::parameters
