@@ -6,6 +6,7 @@
 #include "test_card_window_fixture.h"
 
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/settings/setting_names.h"
 #include "shell/settings/settings_access.h"
 
@@ -120,10 +121,10 @@ void TestCardWindow::captionsFollowTheLanguage()
     auto *apb = f.window->findChild<QComboBox *>(QStringLiteral("cbxAPB"));
     apb->setCurrentIndex(1);
     SelectLanguage(kTraditionalChinese);
-    QCOMPARE(f.window->btnRestore->text(), Text(44, kTraditionalChinese));
-    QCOMPARE(f.window->Grid().headerData(0, Qt::Horizontal).toString(), Text(73, kTraditionalChinese));
+    QCOMPARE(f.window->btnRestore->text(), Text(text::kWriteToDevice, kTraditionalChinese));
+    QCOMPARE(f.window->Grid().headerData(0, Qt::Horizontal).toString(), Text(text::kCardNo, kTraditionalChinese));
     QCOMPARE(apb->currentIndex(), 0);
-    QCOMPARE(apb->itemText(1), Text(86, kTraditionalChinese));
+    QCOMPARE(apb->itemText(1), Text(text::kApbNoCheck, kTraditionalChinese));
     SelectLanguage(kEnglish);
     QCOMPARE(f.window->btnRestore->text(), QStringLiteral("Write to device"));
 }
@@ -528,7 +529,8 @@ void TestCardWindow::badRowsAreListedBeforeWriting()
                          "row 8: card number \"12345678\" is not in 1..100000\n"
                          "row 9: card number \"-9\" is not a decimal number; APB \"34\" is not in 0..9\n"
                          "row 10: card ID \"000000000000A#CD\" is not hexadecimal";
-    QCOMPARE(f.MessageTexts(), QStringList{Text(464) + "\n\n" + list + "\n\n" + Text(465)});
+    QCOMPARE(f.MessageTexts(),
+             QStringList{Text(text::kCardsCannotBeSent) + "\n\n" + list + "\n\n" + Text(text::kSkipThemAndSendTheOthers)});
     QCOMPARE(f.dialogs.messages.first().buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(f.dialogs.messages.first().caption, QStringLiteral("System Message"));
 

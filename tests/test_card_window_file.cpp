@@ -6,6 +6,7 @@
 #include "test_card_window_fixture.h"
 
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/settings/setting_names.h"
 #include "shell/settings/settings_access.h"
 
@@ -252,13 +253,13 @@ void TestCardWindowFile::writeCardFileToDeviceChecksEveryLine()
     } else {
         QCOMPARE(f.dialogs.messages.size(), 1);
         QCOMPARE(f.dialogs.messages.first().text,
-                 Text(464) + "\n\n"
+                 Text(text::kCardsCannotBeSent) + "\n\n"
                      + "line 2: AppNo \"123\" is not in 0..99\n"
                        "line 4: card number \"0\" is not in 1..100000\n"
                        "line 5: card ID \"00000000DEADBEEG\" is not hexadecimal\n"
                        "line 6: 0 fields, 6 needed (card number, card ID, AppNo, Type, PIN, APB)\n"
                        "line 7: PIN \"12345\" is longer than 4 characters"
-                     + "\n\n" + Text(465));
+                     + "\n\n" + Text(text::kSkipThemAndSendTheOthers));
     }
     QVERIFY(f.window->CardFileName.isEmpty());
 }

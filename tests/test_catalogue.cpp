@@ -1,9 +1,11 @@
-// The text catalogue: its 466 entries in three languages, the rows whose
-// texts are fixed, the Chinese columns' completeness and scripts, the data
-// file format, language switching and the language fonts.
+// The text catalogue: its 466 entries in three languages, the named entries
+// the code uses, the rows whose texts are fixed, the Chinese columns'
+// completeness and scripts, the data file format, language switching and the
+// language fonts.
 
 #include "shell/catalogue/catalogue_file.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/settings/setting_names.h"
 #include "shell/settings/settings_access.h"
 
@@ -45,7 +47,7 @@ private slots:
 
     void dataFileHoldsEveryEntry()
     {
-        QVERIFY(!Text(0).isEmpty()); // loads the catalogue and its resource
+        QVERIFY(!Text(text::kProgramTitle).isEmpty()); // loads the catalogue and its resource
         QFile file(QStringLiteral(":/catalogue/text_catalogue.tsv"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QString error;
@@ -56,6 +58,33 @@ private slots:
         QCOMPARE(Text(465, kEnglish), QStringLiteral("Skip them and send the other cards?"));
         QCOMPARE(Text(466, kEnglish), QString());
         QCOMPARE(Text(-1, kSimplifiedChinese), QString());
+    }
+
+    // Every name in text_entries.h stands for a worded entry of the catalogue,
+    // its comment quotes that entry's English text, and the names follow the
+    // entry numbers upwards, so no two of them share a number.
+    void namedEntriesMatchTheCatalogue()
+    {
+        QFile header(QStringLiteral(DORALIX_TEXT_ENTRIES_HEADER));
+        QVERIFY2(header.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(header.fileName()));
+        static const QRegularExpression named(QStringLiteral(R"re(^inline constexpr TextId k\w+ = (\d+); +// "(.*)"$)re"));
+        int previous = -1;
+        int count = 0;
+        for (const QString &line : QString::fromUtf8(header.readAll()).split(u'\n')) {
+            if (!line.contains(QLatin1String("constexpr")))
+                continue;
+            const QRegularExpressionMatch match = named.match(line);
+            QVERIFY2(match.hasMatch(), qPrintable(QStringLiteral("not a named entry: ") + line));
+            const int id = match.captured(1).toInt();
+            QVERIFY2(id > previous, qPrintable(QStringLiteral("number repeated or out of order: ") + line));
+            QVERIFY2(id < kCatalogueSize, qPrintable(QStringLiteral("no such entry: ") + line));
+            const QString english = Text(id, kEnglish);
+            QVERIFY2(!english.isEmpty(), qPrintable(QStringLiteral("empty entry: ") + line));
+            QVERIFY2(match.captured(2) == english, qPrintable(line + QStringLiteral(" <> ") + english));
+            previous = id;
+            ++count;
+        }
+        QVERIFY(count > 0);
     }
 
     void emptyEntries()
@@ -255,7 +284,7 @@ private slots:
     void languageSelection()
     {
         SetLanguageIndex(kSimplifiedChinese);
-        QCOMPARE(Text(191), QStringLiteral("系统讯息"));
+        QCOMPARE(Text(text::kSystemMessage), QStringLiteral("系统讯息"));
         SetLanguageIndex(7);
         QCOMPARE(LanguageIndex(), int(kEnglish));
 
@@ -263,7 +292,7 @@ private slots:
         SelectLanguage(kTraditionalChinese);
         QCOMPARE(LanguageIndex(), int(kTraditionalChinese));
         QCOMPARE(ReadIntegerSetting(setting::kLanguageIndex), 1);
-        QCOMPARE(Text(187), QStringLiteral("通訊錯誤!"));
+        QCOMPARE(Text(text::kCommunicationError), QStringLiteral("通訊錯誤!"));
         SelectLanguage(-3);
         QCOMPARE(LanguageIndex(), int(kEnglish));
         QCOMPARE(ReadIntegerSetting(setting::kLanguageIndex), 0);

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/main_window/main_window.h"
 #include "shell/progress/circle_indicator.h"
 #include "shell/progress/progress_state.h"
@@ -747,15 +748,15 @@ void MainWindowTest::languageButtonsRelabel()
     QVERIFY(c.server.ListenUdp(QHostAddress::LocalHost, 0));
     StartWindow();
     QCOMPARE(Find<QPushButton>("btnComConnect")->text(), QStringLiteral("&Connect"));
-    QCOMPARE(m_window->windowTitle(), Text(0, kEnglish) + QStringLiteral(" [2015-11-26] "));
+    QCOMPARE(m_window->windowTitle(), Text(text::kProgramTitle, kEnglish) + QStringLiteral(" [2015-11-26] "));
 
     Click("btnTChinese");
     QCOMPARE(LanguageIndex(), int(kTraditionalChinese));
     QCOMPARE(Stored(QStringLiteral("LanguageIndex")).toInt(), 1);
-    QCOMPARE(Find<QPushButton>("btnComConnect")->text(), Text(5, kTraditionalChinese));
-    QCOMPARE(Find<QPushButton>("btnGet")->text(), Text(25, kTraditionalChinese));
-    QCOMPARE(Find<QTabWidget>("pcConnection")->tabText(1), Text(3, kTraditionalChinese));
-    QCOMPARE(m_window->windowTitle(), Text(0, kEnglish) + QStringLiteral(" [2015-11-26] "));
+    QCOMPARE(Find<QPushButton>("btnComConnect")->text(), Text(text::kConnectButton, kTraditionalChinese));
+    QCOMPARE(Find<QPushButton>("btnGet")->text(), Text(text::kGetDeviceTime, kTraditionalChinese));
+    QCOMPARE(Find<QTabWidget>("pcConnection")->tabText(1), Text(text::kTcpServer, kTraditionalChinese));
+    QCOMPARE(m_window->windowTitle(), Text(text::kProgramTitle, kEnglish) + QStringLiteral(" [2015-11-26] "));
 
     // A failed connection reports in the language chosen.
     Find<QLineEdit>("edUdpIP")->setText(QStringLiteral("127.0.0.1"));
@@ -767,7 +768,7 @@ void MainWindowTest::languageButtonsRelabel()
     QCOMPARE(Status(), kPrefix + QStringLiteral("通訊錯誤!"));
 
     Click("btnSChinese");
-    QCOMPARE(Find<QPushButton>("btnComConnect")->text(), Text(5, kSimplifiedChinese));
+    QCOMPARE(Find<QPushButton>("btnComConnect")->text(), Text(text::kConnectButton, kSimplifiedChinese));
     Click("btnEnglish");
     QCOMPARE(Find<QPushButton>("btnComConnect")->text(), QStringLiteral("&Connect"));
 }

@@ -8,6 +8,7 @@
 #include "parameters/window/parameter_window.h"
 #include "platform/settings_store.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/main_window/main_window.h"
 #include "shell/progress/progress_state.h"
 #include "shell/progress/progress_window.h"
@@ -340,8 +341,8 @@ void ParameterWindowTest::captionsFollowLanguage()
     QVERIFY(english.contains(QStringLiteral("|6. the factory default date is: January 1, 2011.|")));
 
     SelectLanguage(kSimplifiedChinese);
-    QCOMPARE(tabs->tabText(2), Text(120, kSimplifiedChinese));
-    QCOMPARE(m_window->windowTitle(), Text(19, kSimplifiedChinese));
+    QCOMPARE(tabs->tabText(2), Text(text::kSystemProcess, kSimplifiedChinese));
+    QCOMPARE(m_window->windowTitle(), Text(text::kParameterSet, kSimplifiedChinese));
     for (int language = 0; language < kLanguageCount; ++language)
         QCOMPARE(Control(QStringLiteral("DoorSet_Memo0%1").arg(language))->isHidden(), language != kSimplifiedChinese);
     SelectLanguage(kEnglish);

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/main_window/main_window.h"
 #include "shell/progress/circle_indicator.h"
 #include "shell/progress/progress_state.h"
@@ -53,16 +54,6 @@ constexpr int kStatusPanelWidths[3] = {100, 400, 0};
 constexpr int kMarkerLeft = 40;
 constexpr int kMarkerMargin = 6;
 
-// Catalogue entries of the window's captions.
-constexpr TextId kWindowCaption = 20;
-constexpr TextId kCardDataTab = 202;
-constexpr TextId kAddCardTab = 203;
-constexpr TextId kRangeFrom = 195;
-constexpr TextId kRangeTo = 196;
-constexpr TextId kViewMode = 62;
-constexpr TextId kSystemMessage = 191;
-constexpr TextId kBadCardsHeading = 464;
-constexpr TextId kSkipBadCardsQuestion = 465;
 // Bad cards named one per line in the question; the rest are counted.
 constexpr int kBadCardsListed = 15;
 
@@ -73,10 +64,14 @@ struct ButtonCaption
     bool hint;
 };
 constexpr ButtonCaption kButtonCaptions[] = {
-    {&TfrmCardData::btnBackup, 43, true},   {&TfrmCardData::btnRestore, 44, true},
-    {&TfrmCardData::btnClearAll, 198, false}, {&TfrmCardData::btnReadFile, 45, true},
-    {&TfrmCardData::btnSaveFile, 46, true}, {&TfrmCardData::btnClear, 66, false},
-    {&TfrmCardData::btnAddCard, 15, false}, {&TfrmCardData::btnExit, 10, true},
+    {&TfrmCardData::btnBackup, text::kReadFromDevice, true},
+    {&TfrmCardData::btnRestore, text::kWriteToDevice, true},
+    {&TfrmCardData::btnClearAll, text::kDeleteAllCards, false},
+    {&TfrmCardData::btnReadFile, text::kReadFromFile, true},
+    {&TfrmCardData::btnSaveFile, text::kWriteToFile, true},
+    {&TfrmCardData::btnClear, text::kClearScreenData, false},
+    {&TfrmCardData::btnAddCard, text::kQuickAddCard, false},
+    {&TfrmCardData::btnExit, text::kExitButton, true},
 };
 
 struct CheckCaption
@@ -85,9 +80,9 @@ struct CheckCaption
     TextId text;
 };
 constexpr CheckCaption kCheckCaptions[] = {
-    {&TfrmCardData::cbxClearAllUser, 197},
-    {&TfrmCardData::cbx_highspeed, 49},
-    {&TfrmCardData::cbx_showtext, 83},
+    {&TfrmCardData::cbxClearAllUser, text::kDeleteAllCardsWhileWriting},
+    {&TfrmCardData::cbx_highspeed, text::kHighSpeed},
+    {&TfrmCardData::cbx_showtext, text::kShowText},
 };
 
 template <typename T>
@@ -278,11 +273,11 @@ void TfrmCardData::EnableDeviceButtons()
 
 void TfrmCardData::ApplyCaptions()
 {
-    setWindowTitle(Text(kWindowCaption));
-    pcCardData->setTabText(pcCardData->indexOf(ts01), Text(kCardDataTab));
-    pcCardData->setTabText(pcCardData->indexOf(ts02), Text(kAddCardTab));
-    lblStartCardNo->setText(Text(kRangeFrom) + u':');
-    lblEndCardNo->setText(Text(kRangeTo) + u':');
+    setWindowTitle(Text(text::kCardData));
+    pcCardData->setTabText(pcCardData->indexOf(ts01), Text(text::kCardDataTab));
+    pcCardData->setTabText(pcCardData->indexOf(ts02), Text(text::kAddCardTab));
+    lblStartCardNo->setText(Text(text::kCardNoFrom) + u':');
+    lblEndCardNo->setText(Text(text::kCardNoTo) + u':');
     for (const ButtonCaption &entry : kButtonCaptions) {
         QPushButton *button = this->*entry.button;
         button->setText(Text(entry.text));
@@ -315,7 +310,7 @@ void TfrmCardData::WidenColumnsToContent()
 
 void TfrmCardData::EnterViewMode()
 {
-    SetStatusText(0, Text(kViewMode));
+    SetStatusText(0, Text(text::kViewMode));
     SetStatusText(1, QString());
     StatusPanels[1]->setToolTip(QString());
     pcCardData->setCurrentWidget(ts01);
@@ -445,16 +440,16 @@ void TfrmCardData::ShowRecordCount()
 void TfrmCardData::ShowSystemMessage(const QString &text)
 {
     if (!SilentMode)
-        ShowMessage(this, Text(kSystemMessage), text);
+        ShowMessage(this, Text(text::kSystemMessage), text);
 }
 
 bool TfrmCardData::AcceptSkippingBadCards(const QList<BadCard> &bad, const QString &unit)
 {
     if (bad.isEmpty() || SilentMode)
         return true;
-    const QString text = Text(kBadCardsHeading) + QStringLiteral("\n\n") + DescribeBadCards(bad, unit, kBadCardsListed)
-                         + QStringLiteral("\n\n") + Text(kSkipBadCardsQuestion);
-    return ShowMessage(this, Text(kSystemMessage), text, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No)
+    const QString text = Text(text::kCardsCannotBeSent) + QStringLiteral("\n\n") + DescribeBadCards(bad, unit, kBadCardsListed)
+                         + QStringLiteral("\n\n") + Text(text::kSkipThemAndSendTheOthers);
+    return ShowMessage(this, Text(text::kSystemMessage), text, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
 

@@ -7,6 +7,7 @@
 // grid is not laid out and drawn again for every card.
 
 #include "cards/core/card_table.h"
+#include "shell/catalogue/text_entries.h"
 
 #include <QAbstractTableModel>
 
@@ -44,7 +45,8 @@ public:
     void RefreshHeadings();
 
     // Column headings: catalogue entries, in column order.
-    static constexpr std::array<int, kCardColumnCount> kHeadingTexts{73, 74, 81, 70, 75, 82, 83};
+    static constexpr std::array<TextId, kCardColumnCount> kHeadingTexts{
+        text::kCardNo, text::kCardId, text::kAppNo, text::kType, text::kCardPin, text::kApb, text::kShowText};
 
 signals:
     void FlagChanged(int flag);

@@ -9,6 +9,7 @@
 #include "cards/window/window_monitor.h"
 #include "link/device_link.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/progress/progress_state.h"
 #include "shell/progress/progress_window.h"
 #include "shell/settings/setting_names.h"
@@ -25,11 +26,6 @@ namespace doralix::cards {
 
 namespace {
 
-constexpr TextId kCardDataCaption = 20;
-constexpr TextId kReadingText = 184;
-constexpr TextId kWritingText = 185;
-constexpr TextId kDeletingText = 186;
-constexpr TextId kNumbersNotRead = 462;
 // Failed card numbers named in the status line's tooltip.
 constexpr int kFailuresListed = 20;
 constexpr int kFirstCardFallback = 1;
@@ -45,7 +41,7 @@ void TfrmCardData::btnBackupClick()
     m_lastRead = ReadOutcome{};
     if (Link().EnsureLinkOpen()) {
         frame.Hourglass();
-        SetStatusText(1, Text(kReadingText));
+        SetStatusText(1, Text(text::kReading));
         const int first = RangeEditNumber(edtStartCardNo, kFirstCardFallback);
         const int last = RangeEditNumber(edtEndCardNo, kLastCardFallback);
         edtStartCardNo->setText(QString::number(first));
@@ -53,7 +49,7 @@ void TfrmCardData::btnBackupClick()
         WriteSetting(setting::kCardNoMin, edtStartCardNo->text());
         WriteSetting(setting::kCardNoMax, edtEndCardNo->text());
 
-        BeginProgress(Text(kCardDataCaption), Text(kReadingText), 1, last + kProgressHeadroom);
+        BeginProgress(Text(text::kCardData), Text(text::kReading), 1, last + kProgressHeadroom);
         m_progress->StartProgress(true);
         btnClearClick();
         WindowMonitor monitor(*this);
@@ -71,7 +67,7 @@ void TfrmCardData::btnBackupClick()
     // A read with numbers that failed must not look complete: the count of
     // them beside the record count, which ones and why in its tooltip.
     if (!m_lastRead.failures.isEmpty()) {
-        SetStatusText(1, StatusText(1) + QStringLiteral("   ") + Text(kNumbersNotRead) + u' '
+        SetStatusText(1, StatusText(1) + QStringLiteral("   ") + Text(text::kCardNumbersNotRead) + u' '
                              + QString::number(m_lastRead.failures.size()));
         QStringList lines = DescribeReadFailures(m_lastRead.failures);
         if (lines.size() > kFailuresListed) {
@@ -103,11 +99,11 @@ void TfrmCardData::btnRestoreClick()
     EnterViewMode();
     sgdCardData->scrollToTop();
     frame.Hourglass();
-    SetStatusText(1, Text(kWritingText));
+    SetStatusText(1, Text(text::kWriting));
     WindowMonitor monitor(*this);
 
     if (cbxClearAllUser->isChecked()) {
-        BeginProgress(Text(kCardDataCaption), Text(kDeletingText), 1, kDeleteAllProgressMax);
+        BeginProgress(Text(text::kCardData), Text(text::kDeletingAllCards), 1, kDeleteAllProgressMax);
         m_progress->StartProgress(true);
         if (SendDeleteAll() == kGoodReply)
             DeleteAllWait(monitor);
@@ -125,7 +121,7 @@ void TfrmCardData::btnRestoreClick()
 
 void TfrmCardData::WriteGrid(WindowMonitor &monitor, const WriteOptions &options)
 {
-    BeginProgress(Text(kCardDataCaption), Text(kWritingText), 1, m_model->CardCount() + 1 + kProgressHeadroom);
+    BeginProgress(Text(text::kCardData), Text(text::kWriting), 1, m_model->CardCount() + 1 + kProgressHeadroom);
     m_progress->StartProgress(true);
     // An empty grid holds only its placeholder row: nothing to send (never
     // a record for card number 0).
@@ -149,9 +145,9 @@ void TfrmCardData::btnClearAllClick()
 {
     OperationFrame frame(*this);
     if (Link().EnsureLinkOpen()) {
-        BeginProgress(Text(kCardDataCaption), Text(kDeletingText), 1, kDeleteAllProgressMax);
+        BeginProgress(Text(text::kCardData), Text(text::kDeletingAllCards), 1, kDeleteAllProgressMax);
         m_progress->StartProgress(true);
-        SetStatusText(1, Text(kDeletingText));
+        SetStatusText(1, Text(text::kDeletingAllCards));
         frame.Hourglass();
         WindowMonitor monitor(*this);
         if (SendDeleteAll() == kGoodReply)

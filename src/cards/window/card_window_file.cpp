@@ -8,6 +8,7 @@
 #include "cards/window/window_monitor.h"
 #include "platform/dialogs.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/progress/progress_state.h"
 #include "shell/progress/progress_window.h"
 #include "shell/settings/setting_names.h"
@@ -22,9 +23,6 @@ namespace doralix::cards {
 
 namespace {
 
-constexpr TextId kCardDataCaption = 20;
-constexpr TextId kWritingText = 185;
-constexpr TextId kBadLinesSkipped = 463;
 constexpr int kProgressHeadroom = 5;
 constexpr char kDefaultFileName[] = "card.txt";
 constexpr char kFileFilter[] = "txt files(*.txt)";
@@ -123,7 +121,7 @@ void TfrmCardData::WriteCardFileToDevice()
             // Bad lines are never sent: under SilentMode (all restore) they
             // are skipped and counted, otherwise the user skips them or stops.
             if (!lines.isEmpty() && AcceptSkippingBadCards(FindBadSendLines(lines), QStringLiteral("line"))) {
-                BeginProgress(Text(kCardDataCaption), Text(kWritingText), 1, int(lines.size()) + kProgressHeadroom);
+                BeginProgress(Text(text::kCardData), Text(text::kWriting), 1, int(lines.size()) + kProgressHeadroom);
                 m_progress->StartProgress(true);
                 WindowMonitor monitor(*this);
                 m_lastFileSend = SendCardFileLines(lines, monitor);
@@ -136,7 +134,7 @@ void TfrmCardData::WriteCardFileToDevice()
     sgdCardData->scrollToTop();
     ShowRecordCount();
     if (m_lastFileSend.linesSkipped > 0)
-        SetStatusText(1, StatusText(1) + QStringLiteral("   ") + Text(kBadLinesSkipped) + u' '
+        SetStatusText(1, StatusText(1) + QStringLiteral("   ") + Text(text::kBadLinesSkipped) + u' '
                              + QString::number(m_lastFileSend.linesSkipped));
 }
 

@@ -1,6 +1,7 @@
 #include "cards/window/desk_reader_panel.h"
 
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -11,16 +12,6 @@
 namespace doralix::cards {
 
 namespace {
-
-constexpr TextId kCardNoText = 73;
-constexpr TextId kCardIdText = 74;
-constexpr TextId kAppNoText = 81;
-constexpr TextId kApbText = 82;
-constexpr TextId kPinText = 75;
-constexpr TextId kApbCheckText = 85;
-constexpr TextId kApbNoCheckText = 86;
-constexpr TextId kPunchCardText = 199;
-constexpr TextId kStopPunchText = 200;
 
 QLineEdit *Edit(const char *name, int maxLength, QWidget *parent)
 {
@@ -75,15 +66,15 @@ DeskReaderPanel::DeskReaderPanel(QWidget *window) : QFrame(window)
 
 void DeskReaderPanel::ApplyCaptions()
 {
-    pnlTitle->setText(Text(kPunchCardText));
-    m_cardNoLabel->setText(WithColon(kCardNoText));
-    m_cardIdLabel->setText(WithColon(kCardIdText));
-    m_appNoLabel->setText(WithColon(kAppNoText));
-    m_apbLabel->setText(WithColon(kApbText));
-    m_pinLabel->setText(WithColon(kPinText));
-    btnStop->setText(Text(kStopPunchText));
+    pnlTitle->setText(Text(text::kPleasePunchCard));
+    m_cardNoLabel->setText(WithColon(text::kCardNo));
+    m_cardIdLabel->setText(WithColon(text::kCardId));
+    m_appNoLabel->setText(WithColon(text::kAppNo));
+    m_apbLabel->setText(WithColon(text::kApb));
+    m_pinLabel->setText(WithColon(text::kCardPin));
+    btnStop->setText(Text(text::kStopPunchCard));
     cbxAPB->clear();
-    cbxAPB->addItems({Text(kApbCheckText), Text(kApbNoCheckText)});
+    cbxAPB->addItems({Text(text::kApbCheck), Text(text::kApbNoCheck)});
     cbxAPB->setCurrentIndex(0);
 }
 

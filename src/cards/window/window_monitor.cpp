@@ -3,15 +3,10 @@
 #include "cards/window/card_data_window.h"
 #include "platform/clock.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/progress/progress_state.h"
 
 namespace doralix::cards {
-
-namespace {
-constexpr TextId kReadingText = 184;
-constexpr TextId kWritingText = 185;
-constexpr TextId kDeletingText = 186;
-}
 
 WindowMonitor::WindowMonitor(TfrmCardData &window) : m_window(window)
 {
@@ -22,11 +17,11 @@ QString WindowMonitor::Label(ProgressLabel label) const
 {
     switch (label) {
     case ProgressLabel::Reading:
-        return Text(kReadingText);
+        return Text(text::kReading);
     case ProgressLabel::Writing:
-        return Text(kWritingText);
+        return Text(text::kWriting);
     case ProgressLabel::Deleting:
-        return Text(kDeletingText);
+        return Text(text::kDeletingAllCards);
     }
     return {};
 }

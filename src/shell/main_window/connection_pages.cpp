@@ -1,6 +1,7 @@
 #include "shell/main_window/connection_pages.h"
 
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/main_window/input_filters.h"
 
 #include <QComboBox>
@@ -13,10 +14,6 @@
 namespace doralix {
 
 namespace {
-// Catalogue entries of the pages.
-constexpr TextId kComTitle = 2, kTcpTitle = 3, kConnectCaption = 5, kSearchCaption = 14, kConnectHint = 18,
-                 kSearchHint = 32, kSerialPortLabel = 35, kTcpPortLabel = 36, kUdpDestinationLabel = 37,
-                 kUdpLocalLabel = 38, kDeviceIdLabel = 39, kSerialNumberLabel = 40, kBaudRateLabel = 42;
 constexpr int kAddressLength = 4, kUdpAddressLength = 5, kSerialLength = 8, kIpLength = 15, kPortLength = 5;
 const QString kDefaultPortText = QStringLiteral("5001");
 
@@ -180,25 +177,25 @@ void ConnectionPages::BuildUdpPage()
 
 void ConnectionPages::ApplyTexts()
 {
-    setTabText(indexOf(tsCom), Text(kComTitle));
-    setTabText(indexOf(tsTcp), Text(kTcpTitle));
+    setTabText(indexOf(tsCom), Text(text::kCom));
+    setTabText(indexOf(tsTcp), Text(text::kTcpServer));
     for (QPushButton *connectButton : {btnComConnect, btnTcpConnect, btnUdpConnect})
-        connectButton->setText(Text(kConnectCaption));
+        connectButton->setText(Text(text::kConnectButton));
     for (QPushButton *searchButton : {btnComSearch, btnTcpSearch, btnUdpSearch})
-        searchButton->setText(Text(kSearchCaption));
-    btnComConnect->setToolTip(Text(kConnectHint));
-    btnTcpConnect->setToolTip(Text(kConnectHint));
-    btnComSearch->setToolTip(Text(kSearchHint));
-    btnTcpSearch->setToolTip(Text(kSearchHint));
+        searchButton->setText(Text(text::kSearchDevice));
+    btnComConnect->setToolTip(Text(text::kConnectHint));
+    btnTcpConnect->setToolTip(Text(text::kConnectHint));
+    btnComSearch->setToolTip(Text(text::kSearchDeviceHint));
+    btnTcpSearch->setToolTip(Text(text::kSearchDeviceHint));
     for (QLabel *label : {lblComDeviceID, lblTcpDeviceID, lblUdpDeviceID})
-        label->setText(WithColon(kDeviceIdLabel));
-    lblComPort->setText(WithColon(kSerialPortLabel));
-    lblTcpPort->setText(WithColon(kTcpPortLabel));
-    lblUdpDestPort->setText(WithColon(kUdpDestinationLabel));
-    lblUdpLocalPort->setText(WithColon(kUdpLocalLabel));
-    lblBaudRate->setText(WithColon(kBaudRateLabel));
-    lblComSerial->setText(WithColon(kSerialNumberLabel));
-    lblTcpSerial->setText(WithColon(kSerialNumberLabel));
+        label->setText(WithColon(text::kDeviceId));
+    lblComPort->setText(WithColon(text::kSerialPort));
+    lblTcpPort->setText(WithColon(text::kTcpDestinationPort));
+    lblUdpDestPort->setText(WithColon(text::kUdpDestinationPort));
+    lblUdpLocalPort->setText(WithColon(text::kLocalPort));
+    lblBaudRate->setText(WithColon(text::kBaudRate));
+    lblComSerial->setText(WithColon(text::kSerialNumber));
+    lblTcpSerial->setText(WithColon(text::kSerialNumber));
     lblTcpIP->setText(QStringLiteral("IP:"));
     lblUdpIP->setText(QStringLiteral("IP:"));
 }

@@ -1,6 +1,7 @@
 #include "shell/main_window/function_area.h"
 
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/main_window/click_surface.h"
 #include "shell/main_window/input_filters.h"
 
@@ -15,12 +16,6 @@
 namespace doralix {
 
 namespace {
-// Catalogue entries of the function area.
-constexpr TextId kParameterCaption = 6, kCardDataCaption = 7, kExitCaption = 10, kAllBackupCaption = 11,
-                 kAllRestoreCaption = 12, kParameterHint = 19, kCardDataHint = 20, kAllBackupHint = 22,
-                 kAllRestoreHint = 23, kExitHint = 24, kGetClock = 25, kLoopTest = 26, kErrorLabel = 27,
-                 kSyncClock = 28, kDeviceTime = 29, kSystemTime = 30, kReboot = 33, kInitial = 34,
-                 kDeviceIdLabel = 39, kSerialNumberLabel = 40, kVersionLabel = 41;
 constexpr int kAddressLength = 4;
 
 QString WithColon(TextId id) { return Text(id) + u':'; }
@@ -187,34 +182,34 @@ QWidget *FunctionArea::BuildButtonRows()
 
 void FunctionArea::ApplyTexts()
 {
-    btnParameter->setToolTip(Text(kParameterHint));
-    btnCardData->setToolTip(Text(kCardDataHint));
-    btnAllBackup->setToolTip(Text(kAllBackupHint));
-    btnAllRestore->setToolTip(Text(kAllRestoreHint));
-    btnExit->setToolTip(Text(kExitHint));
-    btnGet->setToolTip(Text(kGetClock));
-    btnLoopTest->setToolTip(Text(kLoopTest));
-    btnSyn->setToolTip(Text(kSyncClock));
-    btnReboot->setToolTip(Text(kReboot));
-    btnInitial->setToolTip(Text(kInitial));
+    btnParameter->setToolTip(Text(text::kParameterSet));
+    btnCardData->setToolTip(Text(text::kCardData));
+    btnAllBackup->setToolTip(Text(text::kAllBackupHint));
+    btnAllRestore->setToolTip(Text(text::kAllRestoreHint));
+    btnExit->setToolTip(Text(text::kExitProgram));
+    btnGet->setToolTip(Text(text::kGetDeviceTime));
+    btnLoopTest->setToolTip(Text(text::kLoopTest));
+    btnSyn->setToolTip(Text(text::kSyncDateTime));
+    btnReboot->setToolTip(Text(text::kSystemReboot));
+    btnInitial->setToolTip(Text(text::kSystemInitial));
 
-    btnParameter->setText(Text(kParameterCaption));
-    btnCardData->setText(Text(kCardDataCaption));
-    btnAllBackup->setText(Text(kAllBackupCaption));
-    btnAllRestore->setText(Text(kAllRestoreCaption));
-    btnExit->setText(Text(kExitCaption));
-    btnGet->setText(Text(kGetClock));
-    btnLoopTest->setText(Text(kLoopTest));
-    btnSyn->setText(Text(kSyncClock));
-    btnReboot->setText(Text(kReboot));
-    btnInitial->setText(Text(kInitial));
+    btnParameter->setText(Text(text::kParameterSetButton));
+    btnCardData->setText(Text(text::kCardDataButton));
+    btnAllBackup->setText(Text(text::kAllBackupButton));
+    btnAllRestore->setText(Text(text::kAllRestoreButton));
+    btnExit->setText(Text(text::kExitButton));
+    btnGet->setText(Text(text::kGetDeviceTime));
+    btnLoopTest->setText(Text(text::kLoopTest));
+    btnSyn->setText(Text(text::kSyncDateTime));
+    btnReboot->setText(Text(text::kSystemReboot));
+    btnInitial->setText(Text(text::kSystemInitial));
 
-    lblLoopErrors->setText(WithColon(kErrorLabel));
-    lblSetIDAddress->setText(WithColon(kDeviceIdLabel));
-    lblSerial->setText(WithColon(kSerialNumberLabel));
-    lblVersion->setText(WithColon(kVersionLabel));
-    lblSystemTime->setText(Text(kSystemTime));
-    lblDeviceTime->setText(Text(kDeviceTime));
+    lblLoopErrors->setText(WithColon(text::kError));
+    lblSetIDAddress->setText(WithColon(text::kDeviceId));
+    lblSerial->setText(WithColon(text::kSerialNumber));
+    lblVersion->setText(WithColon(text::kVersion));
+    lblSystemTime->setText(Text(text::kSystemTime));
+    lblDeviceTime->setText(Text(text::kDeviceTime));
     // The language buttons keep their own fonts whatever the window's font.
     btnTChinese->setFont(LanguageFont(kTraditionalChinese));
     btnSChinese->setFont(LanguageFont(kSimplifiedChinese));

@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/serial_port_directory.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/clock/device_clock.h"
 #include "shell/clock/number_text.h"
 #include "shell/main_window/click_surface.h"
@@ -30,7 +31,6 @@
 namespace doralix {
 
 namespace {
-constexpr TextId kProgramTitle = 0, kSystemMessage = 191;
 constexpr char kTitleDate[] = " [2015-11-26] ";
 constexpr int kStatusPanelWidths[] = {30, 300, 200};
 } // namespace
@@ -171,8 +171,8 @@ void TfrmQX440NT::WireControls()
 
 void TfrmQX440NT::ApplyMainTexts()
 {
-    SetApplicationTitle(Text(kProgramTitle));
-    setWindowTitle(Text(kProgramTitle) + QLatin1String(kTitleDate));
+    SetApplicationTitle(Text(text::kProgramTitle));
+    setWindowTitle(Text(text::kProgramTitle) + QLatin1String(kTitleDate));
     m_pages->ApplyTexts();
     m_functions->ApplyTexts();
 }
@@ -363,7 +363,7 @@ void TfrmQX440NT::ShowDeviceId(const QByteArray &id, bool includeSetId)
 
 void TfrmQX440NT::ShowResult(bool ok)
 {
-    ShowMessage(this, Text(kSystemMessage), ok ? QStringLiteral("OK!") : QStringLiteral("Error!"),
+    ShowMessage(this, Text(text::kSystemMessage), ok ? QStringLiteral("OK!") : QStringLiteral("Error!"),
                 ok ? QMessageBox::Information : QMessageBox::Warning);
 }
 

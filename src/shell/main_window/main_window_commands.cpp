@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/clock/device_clock.h"
 #include "shell/clock/maintenance_commands.h"
 #include "shell/clock/number_text.h"
@@ -20,10 +21,6 @@
 #include <QPointer>
 
 namespace doralix {
-
-namespace {
-constexpr TextId kCommunicationError = 187;
-}
 
 TfrmQX440NT::FrameOutcome TfrmQX440NT::RunCommandFrame(const std::function<void()> &action)
 {
@@ -62,7 +59,7 @@ void TfrmQX440NT::ReturnToNotConnected()
     m_functions->SetGroupAEnabled(false);
     m_functions->SetGroupBEnabled(false);
     m_indicator->SetColour(BlinkingIndicator::Red());
-    SetStatus(Text(kCommunicationError), false);
+    SetStatus(Text(text::kCommunicationError), false);
 }
 
 void TfrmQX440NT::ReadDeviceClock()

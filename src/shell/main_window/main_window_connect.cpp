@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/serial_port_directory.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/clock/number_text.h"
 #include "shell/main_window/click_surface.h"
 #include "shell/main_window/connection_pages.h"
@@ -24,7 +25,6 @@
 namespace doralix {
 
 namespace {
-constexpr TextId kScanning = 183, kCommunicationError = 187, kCommunicationOk = 188;
 TcpWaits g_tcpWaits;
 
 void Beep()
@@ -153,7 +153,7 @@ void TfrmQX440NT::BeginConnecting(bool udp)
     if (!udp)
         m_functions->grpSetID->setVisible(false);
     m_statusMark->clear();
-    SetStatus(Text(kScanning), true);
+    SetStatus(Text(text::kScanning), true);
 
     ClearIdentity();
     if (!udp) {
@@ -205,7 +205,7 @@ void TfrmQX440NT::btnComConnectClick()
         return;
     if (identified) {
         m_indicator->SetColour(BlinkingIndicator::Blue());
-        SetStatus(Text(kCommunicationOk) + QStringLiteral("  COM:") + QString::number(m_settings.comPort), true);
+        SetStatus(Text(text::kCommunicationOk) + QStringLiteral("  COM:") + QString::number(m_settings.comPort), true);
         SetConnectionControlsEnabled(true);
         m_functions->SetGroupBEnabled(true);
         Beep();
@@ -213,7 +213,7 @@ void TfrmQX440NT::btnComConnectClick()
     } else {
         Link().CloseLink();
         m_indicator->SetColour(BlinkingIndicator::Red());
-        SetStatus(Text(kCommunicationError), true);
+        SetStatus(Text(text::kCommunicationError), true);
         Beep();
     }
     UpdateGroupA();
@@ -256,7 +256,7 @@ void TfrmQX440NT::tmrConnectTimer()
     const qint64 elapsed = (MonotonicMs() - m_connectStartMs) / 1000;
     const int limit = g_tcpWaits.connectLimitSeconds;
     if (elapsed < limit && (m_tcpTagged || Link().IsTcpActive())) {
-        SetStatus(Text(kScanning) + u' ' + QString::number(limit - elapsed), true);
+        SetStatus(Text(text::kScanning) + u' ' + QString::number(limit - elapsed), true);
         return;
     }
     tmrScan.stop();
@@ -270,7 +270,7 @@ void TfrmQX440NT::tmrConnectTimer()
     SetConnectionControlsEnabled(true);
     Link().SetDeviceIdentified(false);
     m_indicator->SetColour(BlinkingIndicator::Red());
-    SetStatus(Text(kCommunicationError), true);
+    SetStatus(Text(text::kCommunicationError), true);
     if (m_pages->cbxComPort->count() > 0)
         m_pages->cbxComPort->setCurrentIndex(0);
     SetBusyCursor(false);
@@ -301,7 +301,7 @@ void TfrmQX440NT::IdentifyOverTcp()
         pnlMain->setEnabled(true);
         m_functions->SetGroupBEnabled(true);
         m_indicator->SetColour(BlinkingIndicator::Blue());
-        SetStatus(Text(kCommunicationOk) + QStringLiteral("  ") + m_pages->edTcpIP->text() + u':'
+        SetStatus(Text(text::kCommunicationOk) + QStringLiteral("  ") + m_pages->edTcpIP->text() + u':'
                       + m_pages->edTcpPort->text(),
                   true);
     } else {
@@ -312,7 +312,7 @@ void TfrmQX440NT::IdentifyOverTcp()
         SetConnectionControlsEnabled(true);
         m_functions->SetGroupBEnabled(false);
         m_indicator->SetColour(BlinkingIndicator::Red());
-        SetStatus(Text(kCommunicationError), true);
+        SetStatus(Text(text::kCommunicationError), true);
     }
     UpdateGroupA();
     SetBusyCursor(false);
@@ -331,7 +331,7 @@ void TfrmQX440NT::TcpClientLost()
     Link().SetDeviceIdentified(false);
     m_indicator->SetColour(BlinkingIndicator::Red());
     m_statusMark->clear();
-    SetStatus(Text(kCommunicationError), false);
+    SetStatus(Text(text::kCommunicationError), false);
     SetBusyCursor(false);
 }
 
@@ -356,13 +356,13 @@ void TfrmQX440NT::btnUdpConnectClick()
     UpdateGroupA();
     if (identified) {
         m_indicator->SetColour(BlinkingIndicator::Blue());
-        SetStatus(Text(kCommunicationOk) + QStringLiteral("  ") + m_pages->edUdpIP->text() + u':'
+        SetStatus(Text(text::kCommunicationOk) + QStringLiteral("  ") + m_pages->edUdpIP->text() + u':'
                       + m_pages->edUdpDestPort->text(),
                   true);
         m_functions->SetGroupBEnabled(true);
     } else {
         m_indicator->SetColour(BlinkingIndicator::Red());
-        SetStatus(Text(kCommunicationError), true);
+        SetStatus(Text(text::kCommunicationError), true);
     }
     FinishConnecting();
 }

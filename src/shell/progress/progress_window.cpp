@@ -1,6 +1,7 @@
 #include "shell/progress/progress_window.h"
 
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/progress/circle_indicator.h"
 #include "shell/progress/progress_state.h"
 #include "platform/clock.h"
@@ -16,7 +17,6 @@
 namespace doralix {
 
 namespace {
-constexpr int kCancelCaption = 16;
 constexpr QSize kClientSize(419, 121);
 }
 
@@ -114,7 +114,7 @@ void TfrmProcess::CentreOnOwner()
 
 void TfrmProcess::showEvent(QShowEvent *event)
 {
-    m_cancel->setText(Text(kCancelCaption));
+    m_cancel->setText(Text(text::kCancel));
     ApplyLanguageFont(this);
     CentreOnOwner();
     QDialog::showEvent(event);
