@@ -26,7 +26,7 @@ class ParameterRecordsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void layoutsFillTheirShapes();
+    void itemsAreTheirRecords();
     void offeredValues_data();
     void offeredValues();
     void itemWrites_data();
@@ -53,16 +53,9 @@ private slots:
     void restoreLineCheck();
 };
 
-void ParameterRecordsTest::layoutsFillTheirShapes()
+void ParameterRecordsTest::itemsAreTheirRecords()
 {
-    for (const FieldLayout *layout : {&kPushButtonLayout, &kWiegandLayout, &kKeypadLayout, &kSerialPortLayout}) {
-        int next = 0;
-        for (const FieldDef &field : layout->fields) {
-            QCOMPARE(field.offset, next);
-            next += field.width;
-        }
-        QCOMPARE(next, layout->Length());
-    }
+    // The layouts' widths are checked with every group's definition.
     for (const SystemItemDef &item : SystemItems()) {
         QCOMPARE(ShapeOf(item).numberWidth, 2);
         QCOMPARE(ShapeOf(item).firstNumber, item.number);

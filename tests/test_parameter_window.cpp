@@ -89,6 +89,9 @@ private slots:
     void startupWithoutWiegandHidesAboutAndModuleTabs();
     void refusedCommandIsTriedFiveTimes();
     void plugAndPlayWaitsAndReports();
+    void pinReadStopsOnlyItsOwnKind();
+    void pinWritesPaddedAndStopsOnlyItsOwnKind();
+    void pinsReadOnOpeningAndWhenTheTabIsShown();
     void captionsFollowLanguage();
     void opensFromMainWindow();
 
@@ -216,6 +219,8 @@ void ParameterWindowTest::writesSendRecords_data()
     QTest::newRow("port 4R 115200,n,8,1") << "cbxBaudRate4R=115200,n,8,1" << "btnAE201" << "0001AE011400" << "OK!"
                                           << "";
     QTest::newRow("controller ID 12") << "edSetID=12" << "btnSetID" << "0001AC0012" << "OK!" << "edSetID=0012";
+    // 0000 is the broadcast address, no controller's own.
+    QTest::newRow("controller ID 0000") << "edSetID=0000" << "btnSetID" << "" << "Error!" << "edSetID=0000";
     QTest::newRow("keypad readers 1, 2 and 8")
         << "chkKeypad1=1;chkKeypad2=1;chkKeypad3=0;chkKeypad4=0;chkKeypad5=0;chkKeypad6=0;chkKeypad7=0;chkKeypad8=1"
         << "btn277" << "0001AF7783" << "OK!" << "";
@@ -323,6 +328,72 @@ void ParameterWindowTest::plugAndPlayWaitsAndReports()
     Click(QStringLiteral("btnModulePnP"));
     QCOMPARE(m_sim.MessageTexts(), (QStringList{"OK!", "Error!"}));
     QVERIFY(!progress->isVisible());
+}
+
+void ParameterWindowTest::pinReadStopsOnlyItsOwnKind()
+{
+    m_sim.SetRecord(records::kAntiForcedPins, 1, "1111");
+    m_sim.SetRecord(records::kAntiForcedPins, 3, {});
+    m_sim.SetRecord(records::kAntiForcedPins, 4, "4444");
+    m_sim.SetRecord(records::kDoorOpenPins, 16, "9876");
+    SetState(Control(QStringLiteral("edtDuressPin04")), QStringLiteral("abcd"));
+    Click(QStringLiteral("btnPin_GetPin"));
+
+    QStringList expected{"0001BD01", "0001BD02"};
+    expected << QStringList(5, QStringLiteral("0001BD03"));
+    for (int n = 1; n <= 16; ++n)
+        expected << QStringLiteral("0001BE%1").arg(n, 4, 10, QLatin1Char('0'));
+    QCOMPARE(m_sim.Requests(), expected);
+    QCOMPARE(StateOf(Control(QStringLiteral("edtDuressPin01"))), QStringLiteral("1111"));
+    QCOMPARE(StateOf(Control(QStringLiteral("edtDuressPin03"))), QStringLiteral("0000"));
+    QCOMPARE(StateOf(Control(QStringLiteral("edtDuressPin04"))), QStringLiteral("0000"));
+    QCOMPARE(StateOf(Control(QStringLiteral("edtOpenPin16"))), QStringLiteral("9876"));
+    // A PIN that could not be read is a failed read, whichever kind it is.
+    QCOMPARE(m_sim.MessageTexts(), QStringList{"Error!"});
+
+    m_sim.SetRecord(records::kAntiForcedPins, 3, "3333");
+    Click(QStringLiteral("btnPin_GetPin"));
+    QCOMPARE(StateOf(Control(QStringLiteral("edtDuressPin04"))), QStringLiteral("4444"));
+    QCOMPARE(m_sim.MessageTexts(), (QStringList{"Error!", "OK!"}));
+    QCOMPARE(StateOf(Control(QStringLiteral("mem_pin_save"))), QString());
+    QVERIFY(Control(QStringLiteral("pcMain"))->isEnabled());
+}
+
+void ParameterWindowTest::pinWritesPaddedAndStopsOnlyItsOwnKind()
+{
+    SetState(Control(QStringLiteral("edtOpenPin05")), QStringLiteral("12"));
+    SetState(Control(QStringLiteral("edtDuressPin02")), QString());
+    Click(QStringLiteral("btnPin_SetPin"));
+    QCOMPARE(m_sim.Requests().size(), 20);
+    QCOMPARE(m_sim.Requests().at(1), QStringLiteral("0001BD020000"));
+    QCOMPARE(m_sim.Requests().at(8), QStringLiteral("0001BE00051200"));
+    QCOMPARE(m_sim.Record(records::kDoorOpenPins, 5), QByteArray("1200"));
+    QCOMPARE(m_sim.MessageTexts(), QStringList{"OK!"});
+
+    m_sim.controller->ClearLog();
+    m_sim.controller->SetForcedRefusals({{"BD02", 'C'}, {"BE0003", 'C'}});
+    Click(QStringLiteral("btnPin_SetPin"));
+    QStringList expected{"0001BD010000"};
+    expected << QStringList(5, QStringLiteral("0001BD020000")) << "0001BE00010000" << "0001BE00020000"
+             << QStringList(5, QStringLiteral("0001BE00030000"));
+    QCOMPARE(m_sim.Requests(), expected);
+    QCOMPARE(m_sim.MessageTexts(), (QStringList{"OK!", "Error!"}));
+}
+
+void ParameterWindowTest::pinsReadOnOpeningAndWhenTheTabIsShown()
+{
+    m_sim.SetRecord(records::kDoorOpenPins, 7, "7777");
+    m_window->tmrStartTimer();
+    QCOMPARE(StateOf(Control(QStringLiteral("edtOpenPin07"))), QStringLiteral("7777"));
+    QCOMPARE(m_sim.MessageTexts(), QStringList());
+    QVERIFY(m_sim.Requests().contains(QStringLiteral("0001BE0016")));
+
+    m_sim.SetRecord(records::kDoorOpenPins, 7, "1357");
+    auto *tabs = m_window->findChild<QTabWidget *>(QStringLiteral("pcMain"));
+    tabs->setCurrentWidget(Control(QStringLiteral("ts12")));
+    QCOMPARE(StateOf(Control(QStringLiteral("edtOpenPin07"))), QStringLiteral("1357"));
+    QCOMPARE(m_sim.MessageTexts(), QStringList{"OK!"});
+    QVERIFY(m_window->InteractiveFlag());
 }
 
 void ParameterWindowTest::captionsFollowLanguage()

@@ -1,5 +1,7 @@
 #include "parameters/core/system_items.h"
 
+#include "shell/catalogue/text_entries.h"
+
 #include <array>
 
 namespace doralix::parameters {
@@ -7,29 +9,29 @@ namespace doralix::parameters {
 namespace {
 
 constexpr std::array kItems{
-    SystemItemDef{1, &records::kElevatorMode, 88, "0", false, false},
-    SystemItemDef{2, &records::kPrintMode, 89, "0", false, false},
-    SystemItemDef{3, &records::kReaderDidoMode, 90, "0", true, false},
-    SystemItemDef{11, &records::kSameCardTime, 91, "000", false, false},
-    SystemItemDef{12, &records::kAlarmVolume, 92, "000", false, false},
-    SystemItemDef{14, &records::kPinLockTime, 94, nullptr, false, false},
-    SystemItemDef{15, &records::kPinLockNumber, 95, "3", false, false},
-    SystemItemDef{42, &records::kStatusInOutMode, 98, "0", false, false},
-    SystemItemDef{43, &records::kInvalidInOutMode, 99, "0", true, false},
-    SystemItemDef{44, &records::kAlarmInOutMode, 100, "0", true, false},
-    SystemItemDef{46, &records::kDoorInOutMode, 102, "0", false, false},
-    SystemItemDef{47, &records::kDidoInOutMode, 103, "0", true, false},
-    SystemItemDef{49, &records::kButtonInOutMode, 105, "0", true, false},
-    SystemItemDef{61, &records::kMultiInOutMode, 106, "0", false, false},
-    SystemItemDef{62, &records::kMultiCardNumber, 107, "000", false, false},
-    SystemItemDef{63, &records::kMultiCardResetTime, 108, "000", false, false},
-    SystemItemDef{64, &records::kMultiCardDiffAppSet, 109, "0", true, false},
-    SystemItemDef{65, &records::kMultiFingerprintNumber, 110, "000", true, false},
-    SystemItemDef{66, &records::kFingerprintAndCard, 111, "0", true, false},
-    SystemItemDef{73, &records::kPollingDelay, 113, nullptr, true, false},
-    SystemItemDef{74, &records::kPowerOnModuleScan, 114, "0", true, false},
-    SystemItemDef{75, &records::kDoorWiegandLed, 115, "0", true, false},
-    SystemItemDef{76, &records::kModulePlusMode, 116, "1", true, true},
+    SystemItemDef{1, &records::kElevatorMode, text::kElevatorMode, "0", false, false},
+    SystemItemDef{2, &records::kPrintMode, text::kPrintMode, "0", false, false},
+    SystemItemDef{3, &records::kReaderDidoMode, text::kReaderDidoMode, "0", true, false},
+    SystemItemDef{11, &records::kSameCardTime, text::kSameCardTime, "000", false, false},
+    SystemItemDef{12, &records::kAlarmVolume, text::kAlarmVolume, "000", false, false},
+    SystemItemDef{14, &records::kPinLockTime, text::kPinLockTime, nullptr, false, false},
+    SystemItemDef{15, &records::kPinLockNumber, text::kPinLockNumber, "3", false, false},
+    SystemItemDef{42, &records::kStatusInOutMode, text::kStatusInOutMode, "0", false, false},
+    SystemItemDef{43, &records::kInvalidInOutMode, text::kInvalidInOutMode, "0", true, false},
+    SystemItemDef{44, &records::kAlarmInOutMode, text::kAlarmInOutMode, "0", true, false},
+    SystemItemDef{46, &records::kDoorInOutMode, text::kDoorOpenCloseInOutMode, "0", false, false},
+    SystemItemDef{47, &records::kDidoInOutMode, text::kDiDoOnOffInOutMode, "0", true, false},
+    SystemItemDef{49, &records::kButtonInOutMode, text::kButtonInOutMode, "0", true, false},
+    SystemItemDef{61, &records::kMultiInOutMode, text::kMultiInOutMode, "0", false, false},
+    SystemItemDef{62, &records::kMultiCardNumber, text::kMultiCardNumber, "000", false, false},
+    SystemItemDef{63, &records::kMultiCardResetTime, text::kMultiCardResetTime, "000", false, false},
+    SystemItemDef{64, &records::kMultiCardDiffAppSet, text::kMultiCardDiffAppSet, "0", true, false},
+    SystemItemDef{65, &records::kMultiFingerprintNumber, text::kMultiFingerprintNumber, "000", true, false},
+    SystemItemDef{66, &records::kFingerprintAndCard, text::kFingerprintAndCard, "0", true, false},
+    SystemItemDef{73, &records::kPollingDelay, text::kPollingDelay, nullptr, true, false},
+    SystemItemDef{74, &records::kPowerOnModuleScan, text::kPowerOnModuleScan, "0", true, false},
+    SystemItemDef{75, &records::kDoorWiegandLed, text::kDoorWiegandLed, "0", true, false},
+    SystemItemDef{76, &records::kModulePlusMode, text::kModulePlusMode, "1", true, true},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 // missing on a controller.
 
 #include "parameters/records/record_shapes.h"
+#include "shell/catalogue/text_id.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -17,7 +18,7 @@ struct SystemItemDef
 {
     int number;              // two-digit item number nn of "AF" + nn
     const records::RecordShape *shape; // its record
-    int labelEntry;          // catalogue entry of its label
+    TextId labelEntry;       // catalogue entry of its label
     const char *designValue; // the box's first selection; nullptr: none
     bool optional;           // some controllers do not answer it; hidden then
     bool onModuleTab;        // shown on the Module Process tab instead

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/settings/setting_names.h"
 #include "shell/settings/settings_access.h"
 
@@ -22,13 +23,6 @@ namespace doralix::parameters {
 namespace {
 
 constexpr int kPathLength = 100;
-constexpr int kExitEntry = 10;
-constexpr int kReadFromDeviceEntry = 43;
-constexpr int kWriteToDeviceEntry = 44;
-constexpr int kExportPathEntry = 131;
-constexpr int kImportPathEntry = 132;
-constexpr int kReadingEntry = 184;
-constexpr int kWritingEntry = 185;
 constexpr char kRestoreOk[] = "OK!";
 constexpr char kRestoreError[] = "ERROR!";
 constexpr char kFolderDialogTitle[] = "Select a Path";
@@ -84,13 +78,13 @@ BackupTab::BackupTab(ParameterHost &host, QWidget *parent) : QWidget(parent), m_
 
 void BackupTab::ApplyCaptions()
 {
-    btnExit01->setText(Text(kExitEntry));
-    btnBackup->setText(Text(kReadFromDeviceEntry));
-    btnBackup->setToolTip(Text(kReadFromDeviceEntry));
-    btnRestore->setText(Text(kWriteToDeviceEntry));
-    btnRestore->setToolTip(Text(kWriteToDeviceEntry));
-    findChild<QLabel *>(QStringLiteral("lbl101"))->setText(Text(kExportPathEntry) + QLatin1Char(':'));
-    findChild<QLabel *>(QStringLiteral("lbl102"))->setText(Text(kImportPathEntry) + QLatin1Char(':'));
+    btnExit01->setText(Text(text::kExitButton));
+    btnBackup->setText(Text(text::kReadFromDevice));
+    btnBackup->setToolTip(Text(text::kReadFromDevice));
+    btnRestore->setText(Text(text::kWriteToDevice));
+    btnRestore->setToolTip(Text(text::kWriteToDevice));
+    findChild<QLabel *>(QStringLiteral("lbl101"))->setText(Text(text::kExportPath) + QLatin1Char(':'));
+    findChild<QLabel *>(QStringLiteral("lbl102"))->setText(Text(text::kImportPath) + QLatin1Char(':'));
 }
 
 void BackupTab::EnableSequences(bool enabled)
@@ -135,7 +129,7 @@ bool BackupTab::StartReadingInto(const QString &folder)
     if (!IsFolder(folder))
         return false;
     UseFolder(folder);
-    m_host.StartSequenceProgress(kReadFromDeviceEntry, kReadingEntry);
+    m_host.StartSequenceProgress(text::kReadFromDevice, text::kReading);
     Link().EnsureLinkOpen();
     return true;
 }
@@ -185,7 +179,7 @@ void BackupTab::btnRestoreClick()
         UseFolder(folder);
         PumpEvents();
         WaitCursor cursor;
-        m_host.StartSequenceProgress(kWriteToDeviceEntry, kWritingEntry);
+        m_host.StartSequenceProgress(text::kWriteToDevice, text::kWriting);
         PumpEvents();
         Link().EnsureLinkOpen();
         m_host.SetRestoreSuccess(true);

@@ -8,6 +8,7 @@
 
 #include "parameters/core/backup_sequence.h"
 #include "parameters/core/write_chains.h"
+#include "shell/catalogue/text_id.h"
 
 #include <QByteArray>
 #include <optional>
@@ -62,7 +63,7 @@ public:
     virtual void ConnectItemRow(const ItemRow &row) = 0;
     // The shared progress window, centred on the parameter window's owner.
     virtual TfrmProcess &ProgressWindow() = 0;
-    virtual void StartSequenceProgress(int captionEntry, int textEntry) = 0;
+    virtual void StartSequenceProgress(TextId captionEntry, TextId textEntry) = 0;
     virtual void StopProgress() = 0;
 };
 

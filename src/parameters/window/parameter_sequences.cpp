@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/progress/progress_state.h"
 #include "shell/progress/progress_window.h"
 
@@ -22,7 +23,6 @@ namespace doralix::parameters {
 
 namespace {
 
-constexpr int kWritingEntry = 185;
 
 QStringList MemoLines(const QPlainTextEdit *memo)
 {
@@ -76,7 +76,7 @@ void TfrmParameter::PrepareTables()
         tab->PrepareTables();
 }
 
-void TfrmParameter::StartSequenceProgress(int captionEntry, int textEntry)
+void TfrmParameter::StartSequenceProgress(TextId captionEntry, TextId textEntry)
 {
     BeginProgress(Text(captionEntry), Text(textEntry), 1, kProgressMaximum);
     m_progress->StartProgress(false);
@@ -175,7 +175,7 @@ GroupRestoreOutcome TfrmParameter::TxAllLines(const GroupDefinition &entry, cons
         text.append(QString::fromLatin1(command));
     memo->setPlainText(text.join(QLatin1Char('\n')));
     PumpEvents();
-    SetStatus(QString(), Text(kWritingEntry) + QStringLiteral("  "));
+    SetStatus(QString(), Text(text::kWriting) + QStringLiteral("  "));
     SendBackupLines(commands, &outcome);
     if (outcome.linesFailed > 0)
         m_restoreSuccess = false;

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/main_window/main_window.h"
 #include "shell/progress/progress_state.h"
 #include "shell/progress/progress_window.h"
@@ -32,10 +33,6 @@ constexpr int kWindowWidth = 1000;
 constexpr int kWindowHeight = 700;
 constexpr int kPanel0Width = 100;
 constexpr int kPanel1Width = 400;
-constexpr int kWindowCaptionEntry = 19;
-constexpr int kSystemMessageEntry = 191;
-constexpr int kReadingEntry = 184;
-constexpr int kWritingEntry = 185;
 constexpr char kOk[] = "OK!";
 constexpr char kError[] = "Error!";
 
@@ -52,7 +49,7 @@ struct TabDef
 {
     const char *name;
     const char *designCaption;
-    int captionEntry;
+    TextId captionEntry;
     GroupTabFactory factory;
 };
 
@@ -60,19 +57,19 @@ constexpr int kAboutTab = 0;
 constexpr int kBackupTab = 1;
 
 constexpr TabDef kTabs[kTabCount] = {
-    {"ts00", "about", 117, nullptr},
-    {"ts01", "Backup/Restore", 118, nullptr},
-    {"ts02", "System Process", 120, &NewTab<SystemTab>},
-    {"ts03", "Module Process", 121, &NewTab<ModuleTab>},
-    {"ts04", "Door Set", 122, nullptr},
-    {"ts05", "Timer", 123, nullptr},
-    {"ts06", "TimeZone", 124, nullptr},
-    {"ts07", "APPSet", 125, nullptr},
-    {"ts08", "DiSet", 126, nullptr},
-    {"ts09", "DoSet", 127, nullptr},
-    {"ts10", "Flow Process", 128, nullptr},
-    {"ts11", "Elevator", 129, nullptr},
-    {"ts12", "Anti-Forced / Open PIN", 130, &NewTab<PinTab>},
+    {"ts00", "about", text::kAboutTab, nullptr},
+    {"ts01", "Backup/Restore", text::kParameterBackupRestore, nullptr},
+    {"ts02", "System Process", text::kSystemProcess, &NewTab<SystemTab>},
+    {"ts03", "Module Process", text::kModuleProcess, &NewTab<ModuleTab>},
+    {"ts04", "Door Set", text::kDoorSet, nullptr},
+    {"ts05", "Timer", text::kTimer, nullptr},
+    {"ts06", "TimeZone", text::kTimeZone, nullptr},
+    {"ts07", "APPSet", text::kAppSet, nullptr},
+    {"ts08", "DiSet", text::kDiSet, nullptr},
+    {"ts09", "DoSet", text::kDoSet, nullptr},
+    {"ts10", "Flow Process", text::kFlowProcess, nullptr},
+    {"ts11", "Elevator", text::kElevatorFloorControl, nullptr},
+    {"ts12", "Anti-Forced / Open PIN", text::kAntiForcedOpenPin, &NewTab<PinTab>},
 };
 
 QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
@@ -224,7 +221,7 @@ void TfrmParameter::ConnectItemRow(const ItemRow &row)
 
 void TfrmParameter::ApplyCaptions()
 {
-    setWindowTitle(Text(kWindowCaptionEntry));
+    setWindowTitle(Text(text::kParameterSet));
     for (int i = 0; i < kTabCount; ++i)
         pcMain->setTabText(i, Text(kTabs[i].captionEntry));
     m_backupTab->ApplyCaptions();
@@ -281,7 +278,7 @@ void TfrmParameter::BeginCommand(bool writing)
 {
     EnterBusy();
     PumpEvents();
-    SetStatus(QString(), Text(writing ? kWritingEntry : kReadingEntry) + QStringLiteral("  "));
+    SetStatus(QString(), Text(writing ? text::kWriting : text::kReading) + QStringLiteral("  "));
 }
 
 void TfrmParameter::EndCommand()
@@ -295,7 +292,7 @@ void TfrmParameter::ShowMessageText(const QString &text)
 {
     if (SilentMode())
         return;
-    ShowMessage(this, Text(kSystemMessageEntry), text);
+    ShowMessage(this, Text(text::kSystemMessage), text);
     raise();
     activateWindow();
 }

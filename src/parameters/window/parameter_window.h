@@ -91,7 +91,7 @@ public:
     void SetRestoreSuccess(bool success) override { m_restoreSuccess = success; }
     void ConnectItemRow(const ItemRow &row) override;
     TfrmProcess &ProgressWindow() override { return *m_progress; }
-    void StartSequenceProgress(int captionEntry, int textEntry) override;
+    void StartSequenceProgress(TextId captionEntry, TextId textEntry) override;
     void StopProgress() override;
 
 protected:

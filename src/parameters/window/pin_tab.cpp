@@ -3,6 +3,7 @@
 #include "parameters/groups/pin_group.h"
 #include "parameters/window/item_row.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -14,8 +15,6 @@ namespace doralix::parameters {
 
 namespace {
 
-constexpr int kOpenDoorPinEntry = 172;
-constexpr int kAntiForcedPinEntry = 173;
 // The first column holds door-open PINs 01..10; the second 11..16 and,
 // below them, the anti-forced PINs.
 constexpr int kFirstColumnRows = 10;
@@ -72,9 +71,9 @@ PinTab::PinTab(ParameterHost &host, QWidget *parent) : GroupTab(parent), m_host(
 void PinTab::ApplyCaptions()
 {
     for (int n = 1; n <= kDoorOpenPinCount; ++n)
-        m_doorOpenLabels[n - 1]->setText(Text(kOpenDoorPinEntry) + QStringLiteral(" #%1:").arg(Number(n, 2)));
+        m_doorOpenLabels[n - 1]->setText(Text(text::kOpenDoorPin) + QStringLiteral(" #%1:").arg(Number(n, 2)));
     for (int n = 1; n <= kAntiForcedPinCount; ++n)
-        m_antiForcedLabels[n - 1]->setText(Text(kAntiForcedPinEntry) + QStringLiteral(" #%1:").arg(n));
+        m_antiForcedLabels[n - 1]->setText(Text(text::kAntiForcedPin) + QStringLiteral(" #%1:").arg(n));
 }
 
 bool PinTab::Shows(const ReadStep &step) const

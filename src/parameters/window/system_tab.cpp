@@ -5,6 +5,7 @@
 #include "parameters/groups/system_group.h"
 #include "parameters/window/value_box.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int kPushButtons = 4;
 constexpr int kPorts = 2;
-constexpr int kControllerIdEntry = 87;
-constexpr int kPushButtonEntry = 119;
 constexpr int kUnreadableId = 1;
 constexpr int kIdDigits = 4;
 constexpr char kDesignPortSetting[] = "19200,e,8,1";
@@ -147,10 +146,10 @@ QGroupBox *SystemTab::BuildPushButtons()
 
 void SystemTab::ApplyCaptions()
 {
-    findChild<QLabel *>(QStringLiteral("lbl00"))->setText(Text(kControllerIdEntry) + QLatin1Char(':'));
+    findChild<QLabel *>(QStringLiteral("lbl00"))->setText(Text(text::kControllerId) + QLatin1Char(':'));
     for (const ItemRow &row : m_items)
         row.label->setText(Text(FindSystemItem(row.read->property(kTagProperty).toInt())->labelEntry) + QLatin1Char(':'));
-    m_gboxPushButton->setTitle(Text(kPushButtonEntry));
+    m_gboxPushButton->setTitle(Text(text::kPushButtonSetup));
 }
 
 bool SystemTab::Shows(const ReadStep &step) const

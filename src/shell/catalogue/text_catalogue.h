@@ -2,6 +2,8 @@
 // The three-language text catalogue: every text the interface shows in more
 // than one language, looked up by entry number in the current language.
 
+#include "shell/catalogue/text_id.h"
+
 #include <QFont>
 #include <QObject>
 #include <QString>
@@ -11,7 +13,6 @@ class QWidget;
 
 namespace doralix {
 
-using TextId = int;
 inline constexpr int kCatalogueSize = 466;
 
 enum Language { kEnglish = 0, kTraditionalChinese = 1, kSimplifiedChinese = 2 };

@@ -4,7 +4,7 @@
 // or the text says little) and carries that text in quotes. Code refers to
 // catalogue texts only through these names, e.g. Text(text::kReadFromDevice).
 
-#include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_id.h"
 
 namespace doralix::text {
 
