@@ -49,17 +49,18 @@ void TfrmParameter::tmrStartTimer()
     tmrStart.stop();
     PumpEvents();
     m_interactive = false;
-    EnterBusy();
-    PrepareTables();
-    ReadOnOpen();
-    PumpEvents();
-    HideUnansweredItems();
-    const bool modulesAnswered = findChild<QComboBox *>(QStringLiteral("edWie1"))->currentIndex() >= 0;
-    pcMain->setTabVisible(0, modulesAnswered);
-    pcMain->setTabVisible(3, modulesAnswered);
-    pcMain->setCurrentIndex(modulesAnswered ? 0 : 1);
-    m_interactive = true;
-    LeaveBusy();
+    {
+        BusyFrame busy(*this);
+        PrepareTables();
+        ReadOnOpen();
+        PumpEvents();
+        HideUnansweredItems();
+        const bool modulesAnswered = findChild<QComboBox *>(QStringLiteral("edWie1"))->currentIndex() >= 0;
+        pcMain->setTabVisible(0, modulesAnswered);
+        pcMain->setTabVisible(3, modulesAnswered);
+        pcMain->setCurrentIndex(modulesAnswered ? 0 : 1);
+        m_interactive = true;
+    }
     PumpEvents();
 }
 
@@ -91,25 +92,26 @@ void TfrmParameter::StopProgress()
 
 void TfrmParameter::ReadOnOpen()
 {
-    EnterBusy();
-    m_interactive = false;
-    m_backupMode = false;
-    PumpEvents();
-    if (m_backupTab->StartReadingInto(m_backupTab->ExportFolder())) {
-        WaitCursor cursor;
+    {
+        BusyFrame busy(*this);
+        m_interactive = false;
+        m_backupMode = false;
         PumpEvents();
-        for (const GroupDefinition *group : ParameterGroups()) {
-            if (group->readOnOpen)
-                RxAll(*group);
+        if (m_backupTab->StartReadingInto(m_backupTab->ExportFolder())) {
+            WaitCursor cursor;
+            PumpEvents();
+            for (const GroupDefinition *group : ParameterGroups()) {
+                if (group->readOnOpen)
+                    RxAll(*group);
+            }
+            m_backupTab->RememberExportFolder();
+            StopProgress();
         }
-        m_backupTab->RememberExportFolder();
+        m_interactive = true;
+        m_backupMode = false;
+        SetStatus(QString(), QString());
         StopProgress();
     }
-    m_interactive = true;
-    m_backupMode = false;
-    SetStatus(QString(), QString());
-    StopProgress();
-    LeaveBusy();
     PumpEvents();
 }
 
@@ -167,7 +169,7 @@ GroupRestoreOutcome TfrmParameter::TxAllLines(const GroupDefinition &entry, cons
 {
     GroupRestoreOutcome outcome;
     outcome.fileFound = true;
-    EnterBusy();
+    BusyFrame busy(*this);
     PumpEvents();
     QPlainTextEdit *memo = SaveMemo(entry.group);
     QStringList text;
@@ -182,7 +184,6 @@ GroupRestoreOutcome TfrmParameter::TxAllLines(const GroupDefinition &entry, cons
     SetStatus(QString(), QString());
     memo->clear();
     PumpEvents();
-    LeaveBusy();
     return outcome;
 }
 

@@ -2,6 +2,7 @@
 
 #include "parameters/groups/pin_group.h"
 #include "parameters/window/item_row.h"
+#include "parameters/window/wait_cursor.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 
@@ -117,6 +118,7 @@ void PinTab::TabShown()
 
 void PinTab::btnPin_GetPinClick()
 {
+    WaitCursor cursor;
     ShowUnread();
     m_host.RunReads(PinReadSteps());
 }
