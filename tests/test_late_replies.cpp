@@ -143,10 +143,11 @@ private slots:
         int answered = 0;
         for (int card = 1; card <= 4; ++card) {
             const QByteArray command = "HB" + QByteArray::number(card).rightJustified(4, '0');
-            if (SendWithRetry(command, "HB") != kGoodReply)
+            const TransactionReply reply = SendWithRetry(command, "HB");
+            if (!reply.Good())
                 continue;
             ++answered;
-            QCOMPARE(Link().ReplyData(), "=" + command);
+            QCOMPARE(reply.data, "=" + command);
         }
         if (allAnswered)
             QCOMPARE(answered, 4);
@@ -161,7 +162,7 @@ private slots:
         Link().SetLateReplyHorizonForTesting(300);
         peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
         for (int card = 1; card <= 3; ++card)
-            QCOMPARE(SendWithRetry("HB000" + QByteArray::number(card), "HB"), kNoReply);
+            QCOMPARE(SendWithRetry("HB000" + QByteArray::number(card), "HB").result, kNoReply);
         QVERIFY(Link().Guard().Silent());
         qsizetype fences = 0;
         for (const QByteArray &r : peer->Requests())
@@ -177,12 +178,14 @@ private slots:
     {
         QVERIFY(ConnectLink(*peer, Via::Tcp));
         SequentialController controller(*peer, {700, 0, 0, 0});
-        QCOMPARE(SendWithRetry("AF11", "AF"), kGoodReply);
-        QCOMPARE(Link().ReplyData(), QByteArray("=AF11"));
+        const TransactionReply first = SendWithRetry("AF11", "AF");
+        QCOMPARE(first.result, kGoodReply);
+        QCOMPARE(first.data, QByteArray("=AF11"));
         QCOMPARE(peer->Requests(), (QList<QByteArray>{"0001AF11", "0001AF11"}));
         // The second copy's reply is still owed: the next AF is fenced.
-        QCOMPARE(SendWithRetry("AF12", "AF"), kGoodReply);
-        QCOMPARE(Link().ReplyData(), QByteArray("=AF12"));
+        const TransactionReply second = SendWithRetry("AF12", "AF");
+        QCOMPARE(second.result, kGoodReply);
+        QCOMPARE(second.data, QByteArray("=AF12"));
         QCOMPARE(peer->Requests().mid(2), (QList<QByteArray>{"0001AS", "0001AF12"}));
     }
 
@@ -193,8 +196,9 @@ private slots:
         peer->SetResponder([this](const QByteArray &request) {
             return QList<QByteArray>{EncodeReply("0001QB20261212"), TestPeer::Answer(request, 6, "RIGHT")};
         });
-        QCOMPARE(Link().Transact("0001AF11", 6), kGoodReply);
-        QCOMPARE(Link().ReplyData(), QByteArray("RIGHT"));
+        const TransactionReply reply = Link().Transact("0001AF11", 6);
+        QCOMPARE(reply.result, kGoodReply);
+        QCOMPARE(reply.data, QByteArray("RIGHT"));
     }
 
 private:

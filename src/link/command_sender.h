@@ -15,8 +15,9 @@ struct RetryPolicy
 };
 
 // `command` is the text after the address ("AF11"); `echo` the letters the
-// reply repeats after the address ("AF"). Returns the last result; only
-// kGoodReply counts as success, refusals included in the failures retried.
-TransactionResult SendWithRetry(const QByteArray &command, const QByteArray &echo, RetryPolicy policy = {});
+// reply repeats after the address ("AF"). Returns the last attempt's reply;
+// only a good reply counts as success, refusals included in the failures
+// retried.
+TransactionReply SendWithRetry(const QByteArray &command, const QByteArray &echo, RetryPolicy policy = {});
 
 } // namespace doralix

@@ -189,55 +189,55 @@ void DeviceLink::DatagramReceived(const QByteArray &bytes)
         m_datagramTarget->DatagramReceived(bytes);
 }
 
-TransactionResult DeviceLink::Transact(const QByteArray &text, int skipCount)
+TransactionReply DeviceLink::Transact(const QByteArray &text, int skipCount)
 {
     if (m_busy)
-        return kNothingExchanged;
+        return {kNothingExchanged, {}};
     m_busy = true;
     const bool traced = isSignalConnected(QMetaMethod::fromSignal(&DeviceLink::Exchanged));
     QElapsedTimer timer;
     if (traced)
         timer.start();
     QByteArray raw;
-    const TransactionResult result = Exchange(text, skipCount, traced ? &raw : nullptr);
+    m_replyData.clear();
+    TransactionReply reply = Exchange(text, skipCount, traced ? &raw : nullptr);
+    m_replyData = reply.data;
     m_busy = false;
     if (traced)
-        emit Exchanged(text, raw, result, timer.nsecsElapsed() / 1000);
-    return result;
+        emit Exchanged(text, raw, reply.result, timer.nsecsElapsed() / 1000);
+    return reply;
 }
 
-TransactionResult DeviceLink::Exchange(const QByteArray &text, int skipCount, QByteArray *rawReply)
+TransactionReply DeviceLink::Exchange(const QByteArray &text, int skipCount, QByteArray *rawReply)
 {
-    m_replyData.clear();
-
     if (!m_transport)
-        return kNothingExchanged;
+        return {kNothingExchanged, {}};
     if (m_kind == LinkKind::Tcp) {
         m_lastTcpActivity = QDateTime::currentDateTimeUtc();
         if (!m_transport->IsUsable()) {
             EnsureLinkOpen();
-            return kNothingExchanged;
+            return {kNothingExchanged, {}};
         }
     } else if (!m_transport->IsUsable()) {
-        return kNothingExchanged;
+        return {kNothingExchanged, {}};
     }
 
     // A text that does not fit the frame buffer is refused here, never sent.
     const QByteArray frame = EncodeRequest(text);
     if (frame.isEmpty())
-        return kNothingExchanged;
+        return {kNothingExchanged, {}};
 
     const EchoSpan request = EchoOf(text, skipCount);
     if (m_guard.NeedsFence(text, request)) {
         const WaitEnd fenced = Fence(request);
         if (fenced != WaitEnd::Done)
-            return EndedWithoutReply(fenced);
+            return {EndedWithoutReply(fenced), {}};
     }
 
     m_transport->PrepareForRequest();
     qCDebug(lcLink) << "send" << frame.toHex(' ');
     if (!m_transport->Send(frame))
-        return EndedWithoutReply(WaitEnd::SendFailed);
+        return {EndedWithoutReply(WaitEnd::SendFailed), {}};
 
     // A frame that does not repeat the request's echo answers an earlier
     // request (see LineGuard) and is passed over.
@@ -264,24 +264,23 @@ TransactionResult DeviceLink::Exchange(const QByteArray &text, int skipCount, QB
         return result != kNoOutcome;
     });
     if (end != WaitEnd::Done && end != WaitEnd::TimedOut)
-        return EndedWithoutReply(end);
+        return {EndedWithoutReply(end), {}};
     if (result == kNoOutcome) {
         m_guard.NoReply(text, request);
-        return kNoReply;
+        return {kNoReply, {}};
     }
     if (result == kChecksumError) {
         m_guard.Corrupted();
-        return result;
+        return {result, {}};
     }
     if (!m_guard.Answered(text, request)) {
         // After a silence the answer may be owed to an earlier request with
         // the same letters; the next exchange fences first.
         qCDebug(lcLink) << "answer not trusted after a silence:" << data;
         m_guard.NoReply(text, request);
-        return kNoReply;
+        return {kNoReply, {}};
     }
-    m_replyData = data;
-    return result;
+    return {result, data};
 }
 
 DeviceLink::WaitEnd DeviceLink::Fence(const EchoSpan &next)

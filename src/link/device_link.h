@@ -51,18 +51,19 @@ public:
     void CloseLink();
     bool EnsureLinkOpen();
 
-    // Sends `text` framed and waits up to 500 ms for the reply; on result 1 or a
-    // refusal, ReplyData() holds the reply text after `skipCount` characters.
-    TransactionResult Transact(const QByteArray &text, int skipCount);
+    // Sends `text` framed and waits up to 500 ms for the reply. Returns the
+    // outcome with, on a good reply or a refusal, the reply text after
+    // `skipCount` characters.
+    TransactionReply Transact(const QByteArray &text, int skipCount);
 
     // Hands one datagram received on the UDP endpoint to the link and wakes a
     // waiting exchange; safe to call from a listener's own thread.
     void DatagramReceived(const QByteArray &bytes);
 
+    // The data of the last reply Transact handed back (empty after any other
+    // outcome). Read-only: nothing but Transact sets it.
     const QByteArray &ReplyData() const { return m_replyData; }
     int ReplyLength() const { return int(m_replyData.size()); }
-    // The auxiliary channel shares the reply values.
-    void SetReply(const QByteArray &data) { m_replyData = data; }
 
     const QByteArray &CurrentDeviceId() const { return m_currentDeviceId; }
     void SetCurrentDeviceId(const QByteArray &id) { m_currentDeviceId = id; }
@@ -110,7 +111,7 @@ private:
     // that no reply owed to an earlier request can be taken for `next`'s.
     WaitEnd Fence(const EchoSpan &next);
     TransactionResult EndedWithoutReply(WaitEnd end);
-    TransactionResult Exchange(const QByteArray &text, int skipCount, QByteArray *rawReply);
+    TransactionReply Exchange(const QByteArray &text, int skipCount, QByteArray *rawReply);
 
     QPointer<Transport> m_transport;
     LineGuard m_guard;

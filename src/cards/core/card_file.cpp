@@ -148,7 +148,7 @@ FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &mon
         const int cardNo = fields.isEmpty() ? 0 : ParseNumber(fields.first(), 0);
         monitor.Progress(++position, ProgressLine(label, cardNo, kCardNoDigits, clock.elapsed() / 1000, kSecondsDigits));
         if (const auto record = CardFileLineWriteRecord(lines[i])) {
-            if (SendCardCommand(cmd::WriteCard, *record, rule, &monitor) == kGoodReply) {
+            if (SendCardCommand(cmd::WriteCard, *record, rule, &monitor).Good()) {
                 ++outcome.linesSent;
             } else {
                 ++outcome.linesFailed;

@@ -83,7 +83,7 @@ ReadOutcome ReadCardRange(int first, int last, const std::function<void(const Ca
             SendCardCommand(cmd::ReadCard, CardNumberText(n), rule, &monitor, [&](const QByteArray &data) {
                 reply = ParseReadReply(n, data);
                 return reply.kind != ReadReply::Kind::Malformed;
-            });
+            }).result;
         if (result != kGoodReply) {
             outcome.failures.append(FailureOf(n, result, reply.problem));
         } else if (reply.kind == ReadReply::Kind::Card) {

@@ -41,11 +41,11 @@ TransactionResult SendBatch(const CardBatch &batch, bool withTexts, const Transf
     const QByteArray texts = CardRequestText(cmd::WriteShowTextBatch, batch.texts);
     const AttemptRule rule{kCardAttempts, kWriteAttemptPauseMs, true};
     return Retry(rule, &monitor, [&] {
-        const TransactionResult result = link.Transact(cards, skip);
-        if (result != kGoodReply || !withTexts)
-            return result;
+        TransactionReply reply = link.Transact(cards, skip);
+        if (!reply.Good() || !withTexts)
+            return reply;
         return link.Transact(texts, skip);
-    });
+    }).result;
 }
 
 } // namespace
@@ -120,7 +120,7 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
             failedRow = batchFirstRow;
             batch = CardBatch{};
         } else {
-            result = SendCardCommand(cmd::WriteCard, EncodeWriteRecord(card), rule, &monitor);
+            result = SendCardCommand(cmd::WriteCard, EncodeWriteRecord(card), rule, &monitor).result;
             if (result == kGoodReply)
                 ++outcome.cardsSent;
         }
@@ -155,7 +155,7 @@ std::optional<QStringEncoder> ShowTextEncoder(int languageIndex)
 
 TransactionResult SendDeleteAll()
 {
-    return SendCardCommand(cmd::DeleteAllCards, QByteArray(), AttemptRule{kCardAttempts, -1, false});
+    return SendCardCommand(cmd::DeleteAllCards, QByteArray(), AttemptRule{kCardAttempts, -1, false}).result;
 }
 
 bool DeleteAllWait(TransferMonitor &monitor, int firstPosition)

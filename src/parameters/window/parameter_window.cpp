@@ -434,7 +434,7 @@ void TfrmParameter::FinishRead(const ReadStep &step, bool accepted, const QByteA
 bool TfrmParameter::RunWrite(const std::optional<QByteArray> &command)
 {
     CommandFrame frame(*this, true);
-    const bool ok = command && SendCommand(*command, command->left(2));
+    const bool ok = command && SendCommand(*command, command->left(2)).Good();
     if (m_interactive)
         ShowOutcome(ok);
     return ok;

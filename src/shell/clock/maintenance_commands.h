@@ -23,9 +23,9 @@ QByteArray RestartCommand(RestartKind kind);
 QByteArray SerialSpeedCommand(SerialSpeed speed);
 
 // Exchanges `text` (skipping `skip` reply characters) up to `attempts` times
-// without pauses, stopping at the first good reply. Returns the last result.
-TransactionResult TransactUntilGood(const QByteArray &text, int skip, int attempts,
-                                    const std::function<bool()> &stop = {});
+// without pauses, stopping at the first good reply. Returns the last reply.
+TransactionReply TransactUntilGood(const QByteArray &text, int skip, int attempts,
+                                   const std::function<bool()> &stop = {});
 
 // Reboot or re-initialise: up to 3 attempts. The caller closes the link
 // afterwards whatever the result: the controller restarts.

@@ -4,6 +4,8 @@
 // Talks only to the link; reports what it learns through an observer, so the
 // main window and the command-line program run the same steps.
 
+#include "link/transaction_result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -97,7 +99,7 @@ private:
 
     bool Stopped() const { return m_observer.Abandoned(); }
     // One attempt: the serial transport waits 50 ms first, letting events run.
-    int Exchange(const QByteArray &text, int skip);
+    TransactionReply Exchange(const QByteArray &text, int skip);
     bool SerialNumberStep(int attempts, bool intoEdits, int pauseAfterFailureMs = 0);
     // The serial-number step on the open serial port, and when the address
     // may be wrong, the address step and the serial-number step again.
