@@ -3,6 +3,7 @@
 
 #include "link/command_sender.h"
 #include "link/device_link.h"
+#include "link/protocol_waits.h"
 #include "support/test_peer.h"
 
 #include <QElapsedTimer>
@@ -93,7 +94,7 @@ private slots:
         const TransactionReply reply = Link().Transact("0001AB", 6);
         QCOMPARE(reply.result, kNoReply);
         // The wait must never end before the limit.
-        QVERIFY(timer.elapsed() >= kReplyTimeoutMs);
+        QVERIFY(timer.elapsed() >= kReplyTimeout.count());
         QCOMPARE(reply.Length(), 0);
         QCOMPARE(Link().ReplyLength(), 0);
     }
@@ -274,6 +275,33 @@ private slots:
         QCOMPARE(reply.data, QByteArray("OK"));
         peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
         QCOMPARE(Link().Transact("0001AS", 6).result, kNoReply);
+    }
+
+    // A test's shortened waits last as long as its ScopedTestWaits and no
+    // longer: nested scopes install every wait they hold and the program's
+    // own waits come back at the end, so no test leaks its waits into the next.
+    void testWaitsEndWithTheirScope()
+    {
+        using std::chrono::milliseconds;
+        const auto programsWaits = [] {
+            const ProtocolWaits &w = Waits();
+            return w.lateReplyHorizon == milliseconds(3000) && w.deleteAllWait == milliseconds(10000)
+                && w.plugAndPlayWait == milliseconds(15000) && w.tcpConnectLimit == std::chrono::seconds(30)
+                && w.keepAliveIdle == std::chrono::seconds(10);
+        };
+        QVERIFY(programsWaits());
+        {
+            const ScopedTestWaits outer({.deleteAllWait = milliseconds(0)});
+            QCOMPARE(Waits().deleteAllWait, milliseconds(0));
+            {
+                const ScopedTestWaits inner({.plugAndPlayWait = milliseconds(150)});
+                QCOMPARE(Waits().plugAndPlayWait, milliseconds(150));
+                QCOMPARE(Waits().deleteAllWait, kDeleteAllWait);
+            }
+            QCOMPARE(Waits().deleteAllWait, milliseconds(0));
+            QCOMPARE(Waits().plugAndPlayWait, kPlugAndPlayWait);
+        }
+        QVERIFY(programsWaits());
     }
 
 private:

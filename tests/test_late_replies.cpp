@@ -4,6 +4,7 @@
 
 #include "link/command_sender.h"
 #include "link/device_link.h"
+#include "link/protocol_waits.h"
 #include "link/reply_guard.h"
 #include "support/test_peer.h"
 
@@ -62,7 +63,6 @@ private slots:
     void cleanup()
     {
         Link().CloseLink();
-        Link().SetLateReplyHorizonForTesting(kLateReplyHorizonMs);
         peer.reset();
     }
 
@@ -106,18 +106,18 @@ private slots:
         {
             const char *name;
             QList<int> delays;
-            int horizonMs;
+            std::chrono::milliseconds horizon;
             bool allAnswered;
             QList<Via> vias;
         } profiles[] = {
-            {"prompt", {0}, kLateReplyHorizonMs, true, {Via::Tcp, Via::Udp, Via::Pty}},
-            {"late 600 ms", {600}, kLateReplyHorizonMs, true, {Via::Tcp, Via::Udp, Via::Pty}},
-            {"lost replies", {0, -1, 0, 0, -1, -1, 10}, kLateReplyHorizonMs, true, {Via::Tcp, Via::Udp, Via::Pty}},
-            {"late 1.3 s", {1300}, kLateReplyHorizonMs, true, {Via::Udp}},
-            {"mixed", {0, 700, 30, 1100, 0, 520}, kLateReplyHorizonMs, true, {Via::Pty}},
+            {"prompt", {0}, kLateReplyHorizon, true, {Via::Tcp, Via::Udp, Via::Pty}},
+            {"late 600 ms", {600}, kLateReplyHorizon, true, {Via::Tcp, Via::Udp, Via::Pty}},
+            {"lost replies", {0, -1, 0, 0, -1, -1, 10}, kLateReplyHorizon, true, {Via::Tcp, Via::Udp, Via::Pty}},
+            {"late 1.3 s", {1300}, kLateReplyHorizon, true, {Via::Udp}},
+            {"mixed", {0, 700, 30, 1100, 0, 520}, kLateReplyHorizon, true, {Via::Pty}},
             // Replies later than the fence waits: the controller is taken as
             // silent, and its first answer after that is not trusted.
-            {"later than the fence waits", {0, 1100, 1100, 1100, 0}, 600, false, {Via::Tcp}},
+            {"later than the fence waits", {0, 1100, 1100, 1100, 0}, std::chrono::milliseconds(600), false, {Via::Tcp}},
         };
         const char *names[] = {"tcp", "udp", "serial"};
         for (const auto &p : profiles) {
@@ -126,7 +126,8 @@ private slots:
                 if (via == Via::Pty)
                     continue;
 #endif
-                QTest::addRow("%s %s", names[int(via)], p.name) << int(via) << p.delays << p.horizonMs << p.allAnswered;
+                QTest::addRow("%s %s", names[int(via)], p.name)
+                    << int(via) << p.delays << int(p.horizon.count()) << p.allAnswered;
             }
         }
     }
@@ -137,7 +138,7 @@ private slots:
         QFETCH(int, horizonMs);
         QFETCH(bool, allAnswered);
         QVERIFY(ConnectLink(*peer, Via(via)));
-        Link().SetLateReplyHorizonForTesting(horizonMs);
+        const ScopedTestWaits waits({.lateReplyHorizon = std::chrono::milliseconds(horizonMs)});
         SequentialController controller(*peer, delays);
 
         int answered = 0;
@@ -159,7 +160,7 @@ private slots:
     void silentControllerIsFencedOnce()
     {
         QVERIFY(ConnectLink(*peer, Via::Tcp));
-        Link().SetLateReplyHorizonForTesting(300);
+        const ScopedTestWaits waits({.lateReplyHorizon = std::chrono::milliseconds(300)});
         peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
         for (int card = 1; card <= 3; ++card)
             QCOMPARE(SendWithRetry("HB000" + QByteArray::number(card), "HB").result, kNoReply);

@@ -79,7 +79,7 @@ TransactionReply AuxChannel::AuxExchange(const QByteArray &text, int skipCount)
 
     // The limit covers the whole exchange, so a reader that keeps sending
     // bytes that never make a reply cannot hold the caller longer.
-    const QDeadlineTimer deadline(kAuxReplyTimeoutMs, Qt::PreciseTimer);
+    const QDeadlineTimer deadline(kAuxReplyTimeout, Qt::PreciseTimer);
     m_port->waitForBytesWritten(int(deadline.remainingTime()));
     AuxReplyScanner scanner;
     scanner.Reset(skipCount);

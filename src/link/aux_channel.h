@@ -5,6 +5,7 @@
 // without running events. It shares nothing with the link: every exchange
 // hands back its own reply.
 
+#include "link/protocol_waits.h"
 #include "link/transaction_result.h"
 
 #include <QByteArray>
@@ -14,9 +15,6 @@
 class QSerialPort;
 
 namespace doralix {
-
-// How long one exchange waits for its reply, counted from the send.
-inline constexpr int kAuxReplyTimeoutMs = 500;
 
 class AuxChannel
 {
@@ -35,7 +33,7 @@ public:
 
     // Sends `text` framed and waits for the reader's reply. The result is 0
     // when no port is open (or the text does not fit a frame), 1 for a good
-    // reply, 2 when none completed within kAuxReplyTimeoutMs of the send, 11
+    // reply, 2 when none completed within kAuxReplyTimeout of the send, 11
     // for a checksum mismatch; on 1 the data is the reply text after
     // `skipCount` characters, else empty.
     TransactionReply AuxExchange(const QByteArray &text, int skipCount);

@@ -20,7 +20,7 @@ TransactionReply SendWithRetry(const QByteArray &command, const QByteArray &echo
         if (reply.Good())
             return reply;
         if (attempt + 1 < policy.attempts)
-            PumpingSleep(policy.pauseMs);
+            PumpingSleep(policy.pause);
     }
     return reply;
 }

@@ -13,14 +13,11 @@
 #include <QLoggingCategory>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcLink, "doralix.link", QtInfoMsg)
 
 namespace doralix {
-
-namespace {
-constexpr int kPollIntervalMs = 5;
-}
 
 DeviceLink &DeviceLink::Instance()
 {
@@ -245,7 +242,7 @@ TransactionReply DeviceLink::Exchange(const QByteArray &text, int skipCount, QBy
     scanner.Reset(skipCount);
     TransactionResult result = kNoOutcome;
     QByteArray data;
-    const WaitEnd end = Wait(kReplyTimeoutMs, [&](const QByteArray &bytes) {
+    const WaitEnd end = Wait(kReplyTimeout, [&](const QByteArray &bytes) {
         if (rawReply)
             rawReply->append(bytes);
         for (const char c : bytes) {
@@ -288,7 +285,7 @@ DeviceLink::WaitEnd DeviceLink::Fence(const EchoSpan &next)
     const EchoSpan fence{next.address, m_guard.FenceLettersFor(next)};
     const QByteArray text = fence.address + fence.echo;
     const bool traced = isSignalConnected(QMetaMethod::fromSignal(&DeviceLink::Exchanged));
-    const qint64 deadline = MonotonicMs() + m_lateReplyHorizonMs;
+    const qint64 deadline = MonotonicMs() + Waits().lateReplyHorizon.count();
     int copies = 0;
 
     m_transport->PrepareForRequest();
@@ -316,7 +313,8 @@ DeviceLink::WaitEnd DeviceLink::Fence(const EchoSpan &next)
         timer.start();
         QByteArray raw;
         bool answered = false;
-        const WaitEnd end = Wait(int(qMin<qint64>(kReplyTimeoutMs, left)), [&](const QByteArray &bytes) {
+        const auto limit = std::min(kReplyTimeout, std::chrono::milliseconds(left));
+        const WaitEnd end = Wait(limit, [&](const QByteArray &bytes) {
             if (traced)
                 raw.append(bytes);
             for (const char c : bytes) {
@@ -362,12 +360,12 @@ TransactionResult DeviceLink::EndedWithoutReply(WaitEnd end)
     return kNoReply;
 }
 
-DeviceLink::WaitEnd DeviceLink::Wait(int timeoutMs, const std::function<bool(const QByteArray &)> &feed)
+DeviceLink::WaitEnd DeviceLink::Wait(std::chrono::milliseconds timeout, const Feed &feed)
 {
-    return m_waitStrategy == WaitStrategy::EventDriven ? WaitEventDriven(timeoutMs, feed) : WaitPolling(timeoutMs, feed);
+    return m_waitStrategy == WaitStrategy::EventDriven ? WaitEventDriven(timeout, feed) : WaitPolling(timeout, feed);
 }
 
-DeviceLink::WaitEnd DeviceLink::WaitEventDriven(int timeoutMs, const std::function<bool(const QByteArray &)> &feed)
+DeviceLink::WaitEnd DeviceLink::WaitEventDriven(std::chrono::milliseconds timeout, const Feed &feed)
 {
     const QPointer<Transport> transport = m_transport;
     const quint64 generation = m_generation;
@@ -394,7 +392,7 @@ DeviceLink::WaitEnd DeviceLink::WaitEventDriven(int timeoutMs, const std::functi
     // A close or reopen of the link from a handler that runs during the wait
     // ends the wait: the reply can no longer be ours.
     connect(this, &DeviceLink::TransportReplaced, &loop, &QEventLoop::quit);
-    limit.start(timeoutMs);
+    limit.start(timeout);
     loop.exec();
 
     if (generation != m_generation || !transport)
@@ -402,7 +400,7 @@ DeviceLink::WaitEnd DeviceLink::WaitEventDriven(int timeoutMs, const std::functi
     return end;
 }
 
-DeviceLink::WaitEnd DeviceLink::WaitPolling(int timeoutMs, const std::function<bool(const QByteArray &)> &feed)
+DeviceLink::WaitEnd DeviceLink::WaitPolling(std::chrono::milliseconds timeout, const Feed &feed)
 {
     const QPointer<Transport> transport = m_transport;
     const quint64 generation = m_generation;
@@ -410,11 +408,11 @@ DeviceLink::WaitEnd DeviceLink::WaitPolling(int timeoutMs, const std::function<b
     for (;;) {
         if (feed(transport->TakeReceived()))
             return WaitEnd::Done;
-        QThread::msleep(kPollIntervalMs);
+        QThread::msleep(kPollingWaitInterval.count());
         PumpEvents();
         if (generation != m_generation || !transport)
             return WaitEnd::Replaced;
-        if (MonotonicMs() - start > timeoutMs)
+        if (MonotonicMs() - start > timeout.count())
             return WaitEnd::TimedOut;
     }
 }

@@ -23,8 +23,8 @@ TransactionReply Retry(const AttemptRule &rule, const TransferMonitor *monitor,
             break;
         if (rule.cancelStops && monitor && monitor->CancelRequested())
             break;
-        if (rule.pauseMs >= 0)
-            PumpingSleep(rule.pauseMs);
+        if (rule.pause != kNoPause)
+            PumpingSleep(rule.pause);
     }
     return reply;
 }

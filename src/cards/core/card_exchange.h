@@ -4,6 +4,7 @@
 // answers with a good reply, a pause between tries and, where the operation
 // allows it, Cancel stopping the tries.
 
+#include "link/protocol_waits.h"
 #include "link/transaction_result.h"
 
 #include <QByteArray>
@@ -13,13 +14,14 @@ namespace doralix::cards {
 
 class TransferMonitor;
 
-inline constexpr int kCardAttempts = 5;
+// A pause after a failed attempt that means none at all, events included.
+inline constexpr std::chrono::milliseconds kNoPause{-1};
 
 struct AttemptRule
 {
     int attempts = kCardAttempts;
-    int pauseMs = 0;            // after a failed attempt; < 0: no pause and no event processing
-    bool cancelStops = false;   // Cancel stops further attempts
+    std::chrono::milliseconds pause{0}; // after a failed attempt, while events keep running; or kNoPause
+    bool cancelStops = false;           // Cancel stops further attempts
 };
 
 // The request text of a card command: address, letters, data.

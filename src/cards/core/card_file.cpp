@@ -21,7 +21,6 @@ namespace {
 constexpr int kLineDigits = 4;
 constexpr int kCardNoDigits = 7;
 constexpr int kSecondsDigits = 8;
-constexpr int kFileAttemptPauseMs = 1;
 
 QString LinePosition(int position, int count)
 {
@@ -136,7 +135,7 @@ FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &mon
     QElapsedTimer clock;
     clock.start();
     const QString label = monitor.Label(ProgressLabel::Writing);
-    const AttemptRule rule{kCardAttempts, kFileAttemptPauseMs, false};
+    const AttemptRule rule{kCardAttempts, kCardFileAttemptPause, false};
     const int count = int(lines.size());
     int position = 1;
     for (int i = 0; i < count; ++i) {

@@ -71,7 +71,7 @@ ReadOutcome ReadCardRange(int first, int last, const std::function<void(const Ca
 {
     ReadOutcome outcome;
     const QString label = monitor.Label(ProgressLabel::Reading);
-    const AttemptRule rule{kCardAttempts, kReadAttemptPauseMs, false};
+    const AttemptRule rule{kCardAttempts, kCardReadAttemptPause, false};
     QElapsedTimer clock;
     clock.start();
     for (int n = first; n <= last; ++n) {

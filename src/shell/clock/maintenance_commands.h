@@ -3,6 +3,7 @@
 // the link's current address: loop test, reboot and re-initialise, serial
 // speed change and setting the address by serial number. No widgets.
 
+#include "link/protocol_waits.h"
 #include "link/transaction_result.h"
 
 #include <QByteArray>
@@ -12,8 +13,6 @@
 namespace doralix {
 
 inline constexpr int kDefaultLoopCount = 10;
-inline constexpr int kRestartAttempts = 3;
-inline constexpr int kSerialSpeedAttempts = 5;
 
 enum class RestartKind { Reboot, Initialise };
 enum class SerialSpeed { Fast115200NoParity, Normal19200EvenParity };

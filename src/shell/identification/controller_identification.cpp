@@ -28,13 +28,14 @@ ControllerIdentification::ControllerIdentification(IdentificationObserver &obser
 TransactionReply ControllerIdentification::Exchange(const QByteArray &text, int skip)
 {
     if (m_transport == Transport::Serial)
-        PumpingSleep(kSerialAttemptPauseMs);
+        PumpingSleep(kSerialAttemptPause);
     if (Stopped())
         return {kNothingExchanged, {}};
     return Link().Transact(text, skip);
 }
 
-bool ControllerIdentification::SerialNumberStep(int attempts, bool intoEdits, int pauseAfterFailureMs)
+bool ControllerIdentification::SerialNumberStep(int attempts, bool intoEdits,
+                                                std::chrono::milliseconds pauseAfterFailure)
 {
     DeviceLink &link = Link();
     for (int attempt = 0; attempt < attempts && !Stopped(); ++attempt) {
@@ -48,8 +49,8 @@ bool ControllerIdentification::SerialNumberStep(int attempts, bool intoEdits, in
             m_observer.SerialNumberRead(m_facts.serialNumber, intoEdits);
             return true;
         }
-        if (pauseAfterFailureMs > 0)
-            PumpingSleep(pauseAfterFailureMs);
+        if (pauseAfterFailure > std::chrono::milliseconds::zero())
+            PumpingSleep(pauseAfterFailure);
     }
     return false;
 }
@@ -94,7 +95,7 @@ bool ControllerIdentification::TcpReconnectProbe()
     DeviceLink &link = Link();
     const QByteArray request = QByteArray(cmd::BroadcastAddress) + cmd::SetIdBySerial + serial.left(kSerialNumberDigits);
     for (int attempt = 0; attempt < kTcpStepAttempts && !Stopped(); ++attempt) {
-        PumpingSleep(kSerialAttemptPauseMs);
+        PumpingSleep(kSerialAttemptPause);
         if (Stopped())
             return false;
         const TransactionReply reply = link.Transact(request, EchoSkip(cmd::BroadcastAddress));
@@ -109,7 +110,7 @@ bool ControllerIdentification::TcpReconnectProbe()
     return false;
 }
 
-bool ControllerIdentification::VersionStep(int attempts, int pauseAfterFailureMs)
+bool ControllerIdentification::VersionStep(int attempts, std::chrono::milliseconds pauseAfterFailure)
 {
     DeviceLink &link = Link();
     for (int attempt = 0; attempt < attempts && !Stopped(); ++attempt) {
@@ -125,8 +126,8 @@ bool ControllerIdentification::VersionStep(int attempts, int pauseAfterFailureMs
             m_observer.ReadClock();
             return true;
         }
-        if (pauseAfterFailureMs > 0)
-            PumpingSleep(pauseAfterFailureMs);
+        if (pauseAfterFailure > std::chrono::milliseconds::zero())
+            PumpingSleep(pauseAfterFailure);
     }
     return false;
 }
@@ -248,8 +249,8 @@ bool ControllerIdentification::IdentifyOverUdp()
     m_transport = Transport::Udp;
     DeviceLink &link = Link();
     link.SetDeviceIdentified(false);
-    if (SerialNumberStep(kUdpStepAttempts, false, kUdpRetryPauseMs) && !Stopped()) {
-        if (VersionStep(kUdpStepAttempts, kUdpRetryPauseMs))
+    if (SerialNumberStep(kUdpStepAttempts, false, kUdpRetryPause) && !Stopped()) {
+        if (VersionStep(kUdpStepAttempts, kUdpRetryPause))
             m_observer.SaveSettings();
     }
     qCDebug(lcIdentify) << "UDP identification" << link.DeviceIdentified();
