@@ -35,7 +35,7 @@ Figures Measure(int count)
     for (int i = 0; i < count; ++i) {
         QElapsedTimer one;
         one.start();
-        if (Link().Transact("0001AB", 6) != kGoodReply)
+        if (!Link().Transact("0001AB", 6).Good())
             ++f.failures;
         samples.push_back(one.nsecsElapsed());
     }

@@ -1,15 +1,12 @@
 #include "cli/cli_context.h"
 
 #include "link/device_link.h"
+#include "link/protocol_waits.h"
 
 #include <QEventLoop>
 #include <QTimer>
 
 namespace doralix::cli {
-
-namespace {
-constexpr int kTcpConnectLimitMs = 10000;
-}
 
 bool OpenConnection(const Connection &c, QTextStream &err)
 {
@@ -46,11 +43,11 @@ bool OpenConnection(const Connection &c, QTextStream &err)
             loop.quit();
         });
         QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
-            error = QStringLiteral("no answer within %1 s").arg(kTcpConnectLimitMs / 1000);
+            error = QStringLiteral("no answer within %1 s").arg(kCliTcpConnectLimit.count());
             loop.quit();
         });
         link.OpenTcpLink(c.host, c.port);
-        limit.start(kTcpConnectLimitMs);
+        limit.start(kCliTcpConnectLimit);
         if (!link.IsTcpConnected())
             loop.exec();
         if (!link.IsTcpConnected()) {

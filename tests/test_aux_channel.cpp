@@ -1,11 +1,13 @@
 // The desk reader channel's exchange: against the virtual desk reader of
 // doralix-sim (probe and poll), and against a scripted reader on a
 // pseudo-terminal for split, broken and endless replies. The exchange blocks
-// its thread, so every reader here runs in another process or thread.
+// its thread, so every reader here runs in another process or thread; one
+// case checks that it leaves the controller link's last reply alone.
 
 #include "link/aux_channel.h"
 #include "link/aux_frame_codec.h"
 #include "link/device_link.h"
+#include "support/test_peer.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -24,6 +26,8 @@
 #endif
 
 using namespace doralix;
+using doralix::test::TestPeer;
+using doralix::test::Via;
 
 namespace {
 
@@ -115,13 +119,17 @@ class TestAuxChannel : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { Aux().CloseAuxPort(); }
+    void cleanup()
+    {
+        Aux().CloseAuxPort();
+        Link().CloseLink();
+    }
 
     void nothingOpenMeansNothingExchanged()
     {
-        Link().SetReply("left over");
-        QCOMPARE(Aux().AuxExchange("A00B", 4), kNothingExchanged);
-        QCOMPARE(Link().ReplyLength(), 0);
+        const TransactionReply reply = Aux().AuxExchange("A00B", 4);
+        QCOMPARE(reply.result, kNothingExchanged);
+        QCOMPARE(reply.Length(), 0);
         QVERIFY(!Aux().OpenAuxPort(0, kMode));
         QVERIFY(!Aux().OpenAuxPort(-2, kMode));
         QVERIFY(!Aux().IsOpen());
@@ -144,13 +152,16 @@ private slots:
 
         // The program opens the reader like any serial port.
         QVERIFY(Aux().OpenAuxDevice(link, kMode));
-        QCOMPARE(Aux().AuxExchange("A00B", 4), kNoReply);   // another family's probe
-        QCOMPARE(Aux().AuxExchange("H00B", 4), kGoodReply);
-        QVERIFY(Link().ReplyLength() >= 8);
-        QCOMPARE(Aux().AuxExchange("H00F", 4), kGoodReply);
-        QCOMPARE(Link().ReplyData(), QByteArray("0000000000A1B2C3"));
-        QCOMPARE(Aux().AuxExchange("H00F", 4), kGoodReply);   // no card waiting
-        QCOMPARE(Link().ReplyLength(), 0);
+        QCOMPARE(Aux().AuxExchange("A00B", 4).result, kNoReply);   // another family's probe
+        const TransactionReply probe = Aux().AuxExchange("H00B", 4);
+        QCOMPARE(probe.result, kGoodReply);
+        QVERIFY(probe.Length() >= 8);
+        const TransactionReply card = Aux().AuxExchange("H00F", 4);
+        QCOMPARE(card.result, kGoodReply);
+        QCOMPARE(card.data, QByteArray("0000000000A1B2C3"));
+        const TransactionReply none = Aux().AuxExchange("H00F", 4);   // no card waiting
+        QCOMPARE(none.result, kGoodReply);
+        QCOMPARE(none.Length(), 0);
 
         Aux().CloseAuxPort();
         process.terminate();
@@ -183,8 +194,29 @@ private slots:
         ScriptedReader reader;
         QVERIFY(Aux().OpenAuxDevice(reader.Device(), kMode));
         reader.Answer(pieces);
-        QCOMPARE(Aux().AuxExchange("A00B", 4), result);
-        QCOMPARE(Link().ReplyData(), data);
+        const TransactionReply reply = Aux().AuxExchange("A00B", 4);
+        QCOMPARE(reply.result, result);
+        QCOMPARE(reply.data, data);
+#else
+        QSKIP("needs pseudo-terminals");
+#endif
+    }
+
+    // The reader's reply is the channel's own: the controller link's last
+    // reply stays what the controller said.
+    void readerReplyLeavesTheLinkReplyAlone()
+    {
+#ifdef Q_OS_UNIX
+        TestPeer controller;
+        QVERIFY(ConnectLink(controller, Via::Tcp));
+        controller.SetResponder([](const QByteArray &r) { return QList<QByteArray>{TestPeer::Answer(r, 6, "LINK")}; });
+        QCOMPARE(Link().Transact("0001AS", 6).data, QByteArray("LINK"));
+
+        ScriptedReader reader;
+        QVERIFY(Aux().OpenAuxDevice(reader.Device(), kMode));
+        reader.Answer({EncodeAuxReply("A00B12345678")});
+        QCOMPARE(Aux().AuxExchange("A00B", 4).data, QByteArray("12345678"));
+        QCOMPARE(Link().ReplyData(), QByteArray("LINK"));
 #else
         QSKIP("needs pseudo-terminals");
 #endif
@@ -196,7 +228,7 @@ private slots:
         ScriptedReader reader;
         QVERIFY(Aux().OpenAuxDevice(reader.Device(), kMode));
         reader.Chatter();
-        QCOMPARE(Aux().AuxExchange("A00F", 4), kNoReply);
+        QCOMPARE(Aux().AuxExchange("A00F", 4).result, kNoReply);
         // The exchange ended on its own limit, not because the noise stopped.
         QVERIFY(reader.Chattering());
 #else

@@ -9,6 +9,8 @@
 #include "cards/core/card_file.h"
 #include "cards/core/card_table.h"
 #include "cards/records/card_record.h"
+#include "cli/command_line.h"
+#include "link/protocol_waits.h"
 #include "platform/settings_store.h"
 #include "shell/settings/setting_names.h"
 #include "sim/cards/card_store.h"
@@ -21,6 +23,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
+#include <cstdio>
 #include <memory>
 #include <numeric>
 
@@ -53,22 +57,24 @@ class TestCardIo : public QObject
 
     // Runs doralix-cli while this event loop keeps the controller answering.
     // `stderrFd` >= 0: the program's error stream goes there (a terminal).
+    // A run that deletes every card runs the same command line in this
+    // process, where the controller's 10 s delete-all wait can be shortened;
+    // every other run starts the program itself.
     CliRun Cli(const QString &transport, const QStringList &arguments, int stderrFd = -1)
     {
-        const QString target = transport == u"udp"
-            ? QStringLiteral("127.0.0.1:%1:0").arg(m_server->UdpPort())
-            : QStringLiteral("127.0.0.1:%1").arg(m_server->TcpPort());
+        const QStringList connection{"--" + transport, transport == u"udp"
+                                                           ? QStringLiteral("127.0.0.1:%1:0").arg(m_server->UdpPort())
+                                                           : QStringLiteral("127.0.0.1:%1").arg(m_server->TcpPort())};
+        if (arguments.contains(QStringLiteral("delete-all")) || arguments.contains(QStringLiteral("--delete-all")))
+            return CliInThisProcess(connection + arguments, stderrFd);
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DORALIX_TEST_DELETE_ALL_STEP_MS"), QStringLiteral("0"));
-        process.setProcessEnvironment(env);
 #ifdef Q_OS_UNIX
         if (stderrFd >= 0)
             process.setChildProcessModifier([stderrFd] { ::dup2(stderrFd, STDERR_FILENO); });
 #else
         Q_UNUSED(stderrFd);
 #endif
-        process.start(qEnvironmentVariable("DORALIX_CLI"), QStringList{"--" + transport, target} + arguments);
+        process.start(qEnvironmentVariable("DORALIX_CLI"), connection + arguments);
         CliRun run;
         if (!process.waitForStarted(5000)
             || !QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60000)) {
@@ -79,6 +85,34 @@ class TestCardIo : public QObject
         run.exitCode = process.exitCode();
         run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
         run.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return run;
+    }
+
+    CliRun CliInThisProcess(const QStringList &commandLine, int stderrFd)
+    {
+        const ScopedTestWaits waits({.deleteAllWait = std::chrono::milliseconds(0)});
+        CliRun run;
+        QTextStream out(&run.out);
+        QTextStream err(&run.err);
+#ifdef Q_OS_UNIX
+        // The progress meter writes to the standard error stream itself.
+        std::fflush(stderr);
+        const int ownStderr = stderrFd >= 0 ? ::dup(STDERR_FILENO) : -1;
+        if (ownStderr >= 0)
+            ::dup2(stderrFd, STDERR_FILENO);
+#else
+        Q_UNUSED(stderrFd);
+#endif
+        run.exitCode = cli::RunCommandLine(commandLine, out, err);
+        out.flush();
+        err.flush();
+#ifdef Q_OS_UNIX
+        std::fflush(stderr);
+        if (ownStderr >= 0) {
+            ::dup2(ownStderr, STDERR_FILENO);
+            ::close(ownStderr);
+        }
+#endif
         return run;
     }
 

@@ -8,6 +8,7 @@
 #include "cards/window/card_grid_model.h"
 #include "cards/window/desk_reader_panel.h"
 #include "link/device_link.h"
+#include "link/protocol_waits.h"
 #include "platform/dialogs.h"
 #include "sim/cards/card_store.h"
 #include "sim/sim_server.h"
@@ -37,8 +38,6 @@ public:
             return false;
         doralix::Link().SetDeviceIdentified(true);
         doralix::SetDialogService(&dialogs);
-        // The delete-all wait costs event passes only.
-        doralix::cards::SetDeleteAllStepMsForTests(0);
         return true;
     }
 
@@ -129,4 +128,6 @@ public:
     doralix::ScriptedDialogs dialogs;
     std::unique_ptr<doralix::cards::TfrmCardData> window;
     QTemporaryDir dir;
+    // The delete-all wait costs event passes only.
+    const doralix::ScopedTestWaits waits{{.deleteAllWait = std::chrono::milliseconds(0)}};
 };

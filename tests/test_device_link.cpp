@@ -3,6 +3,7 @@
 
 #include "link/command_sender.h"
 #include "link/device_link.h"
+#include "link/protocol_waits.h"
 #include "support/test_peer.h"
 
 #include <QElapsedTimer>
@@ -57,9 +58,12 @@ private slots:
         QFETCH(int, via);
         QVERIFY(ConnectLink(*peer, Via(via)));
         peer->SetResponder([](const QByteArray &r) { return QList<QByteArray>{TestPeer::Answer(r, 6, "20261211")}; });
-        QCOMPARE(Link().Transact("0001AS", 6), kGoodReply);
-        QCOMPARE(Link().ReplyData(), QByteArray("20261211"));
-        QCOMPARE(Link().ReplyLength(), 8);
+        const TransactionReply reply = Link().Transact("0001AS", 6);
+        QCOMPARE(reply.result, kGoodReply);
+        QCOMPARE(reply.data, QByteArray("20261211"));
+        QCOMPARE(reply.Length(), 8);
+        // The link's view of the last reply shows the same.
+        QCOMPARE(Link().ReplyData(), reply.data);
         QCOMPARE(peer->Requests(), QList<QByteArray>{"0001AS"});
     }
 
@@ -74,8 +78,9 @@ private slots:
             return pieces;
         });
         peer->SetPieceDelay(1);
-        QCOMPARE(Link().Transact("0001DB", 6), kGoodReply);
-        QCOMPARE(Link().ReplyData(), QByteArray("V1.23-45"));
+        const TransactionReply reply = Link().Transact("0001DB", 6);
+        QCOMPARE(reply.result, kGoodReply);
+        QCOMPARE(reply.data, QByteArray("V1.23-45"));
     }
 
     void silenceGivesNoReplyAfterTheLimit_data() { transports_data(); }
@@ -86,9 +91,11 @@ private slots:
         peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(Link().Transact("0001AB", 6), kNoReply);
+        const TransactionReply reply = Link().Transact("0001AB", 6);
+        QCOMPARE(reply.result, kNoReply);
         // The wait must never end before the limit.
-        QVERIFY(timer.elapsed() >= kReplyTimeoutMs);
+        QVERIFY(timer.elapsed() >= kReplyTimeout.count());
+        QCOMPARE(reply.Length(), 0);
         QCOMPARE(Link().ReplyLength(), 0);
     }
 
@@ -105,13 +112,14 @@ private slots:
             QTimer::singleShot(450, Qt::PreciseTimer, peer.get(), [this, frame] { peer->SendRaw(frame); });
             return QList<QByteArray>{};
         });
-        QCOMPARE(Link().Transact("0001AB", 6), kGoodReply);
-        QCOMPARE(Link().ReplyData(), QByteArray("LATE"));
+        const TransactionReply late = Link().Transact("0001AB", 6);
+        QCOMPARE(late.result, kGoodReply);
+        QCOMPARE(late.data, QByteArray("LATE"));
 
         peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(Link().Transact("0001AB", 6), kNoReply);
+        QCOMPARE(Link().Transact("0001AB", 6).result, kNoReply);
         QVERIFY(timer.elapsed() >= 500);
     }
 
@@ -123,7 +131,7 @@ private slots:
         QFETCH(int, via);
         QVERIFY(ConnectLink(*peer, Via(via)));
         peer->SetResponder([](const QByteArray &r) { return QList<QByteArray>{TestPeer::Answer(r, 6, "\x0E" "C")}; });
-        QCOMPARE(SendWithRetry("AF11", "AF"), kFirstRefusal + 2);
+        QCOMPARE(SendWithRetry("AF11", "AF").result, kFirstRefusal + 2);
         QCOMPARE(peer->Requests(), QList<QByteArray>(5, "0001AF11"));
     }
 
@@ -142,7 +150,7 @@ private slots:
         QFETCH(int, result);
         QVERIFY(ConnectLink(*peer, Via::Tcp));
         peer->SetResponder([reply](const QByteArray &) { return QList<QByteArray>{reply}; });
-        QCOMPARE(Link().Transact("0001AB", 4), result);
+        QCOMPARE(Link().Transact("0001AB", 4).result, result);
     }
 
     void noLinkMeansNothingExchanged()
@@ -150,7 +158,7 @@ private slots:
         Link().CloseLink();
         Link().SetDeviceIdentified(true);
         Link().CloseLink();   // closing a closed link still forgets the identification
-        QCOMPARE(Link().Transact("0001AB", 6), kNothingExchanged);
+        QCOMPARE(Link().Transact("0001AB", 6).result, kNothingExchanged);
         QVERIFY(!Link().EnsureLinkOpen());
         QVERIFY(!Link().OpenSerialLink(0, QStringLiteral("19200,e,8,1")));
         QVERIFY(!Link().OpenSerialLink(-3, QStringLiteral("19200,e,8,1")));
@@ -161,8 +169,8 @@ private slots:
     void requestTooLongIsNotSent()
     {
         QVERIFY(ConnectLink(*peer, Via::Tcp));
-        QCOMPARE(Link().Transact(QByteArray(kMaxRequestTextLength + 1, 'A'), 6), kNothingExchanged);
-        QCOMPARE(Link().Transact("0001AB", 6), kGoodReply);
+        QCOMPARE(Link().Transact(QByteArray(kMaxRequestTextLength + 1, 'A'), 6).result, kNothingExchanged);
+        QCOMPARE(Link().Transact("0001AB", 6).result, kGoodReply);
         QCOMPARE(peer->Requests(), QList<QByteArray>{"0001AB"});
     }
 
@@ -172,8 +180,8 @@ private slots:
         peer->SetResponder([](const QByteArray &r) { return QList<QByteArray>{QByteArray(), TestPeer::Answer(r, 6, "1")}; });
         peer->SetPieceDelay(60);
         int nested = -1;
-        QTimer::singleShot(20, this, [&] { nested = Link().Transact("0001AF01", 6); });
-        QCOMPARE(Link().Transact("0001AB", 6), kGoodReply);
+        QTimer::singleShot(20, this, [&] { nested = Link().Transact("0001AF01", 6).result; });
+        QCOMPARE(Link().Transact("0001AB", 6).result, kGoodReply);
         QCOMPARE(nested, kNothingExchanged);
         QCOMPARE(peer->Requests(), QList<QByteArray>{"0001AB"});
     }
@@ -183,8 +191,8 @@ private slots:
         QVERIFY(ConnectLink(*peer, Via::Tcp));
         peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
         QTimer::singleShot(20, this, [] { Link().CloseLink(); });
-        QCOMPARE(Link().Transact("0001AB", 6), kNothingExchanged);
-        QCOMPARE(Link().Transact("0001AB", 6), kNothingExchanged);
+        QCOMPARE(Link().Transact("0001AB", 6).result, kNothingExchanged);
+        QCOMPARE(Link().Transact("0001AB", 6).result, kNothingExchanged);
     }
 
 #ifdef Q_OS_UNIX
@@ -193,8 +201,9 @@ private slots:
         QVERIFY(ConnectLink(*peer, Via::Pty));
         peer->SendRaw(EncodeReply("0001ABSTALE"));
         QTest::qWait(50);
-        QCOMPARE(Link().Transact("0001AB", 6), kGoodReply);
-        QCOMPARE(Link().ReplyData(), QByteArray("OK"));
+        const TransactionReply reply = Link().Transact("0001AB", 6);
+        QCOMPARE(reply.result, kGoodReply);
+        QCOMPARE(reply.data, QByteArray("OK"));
     }
 #endif
 
@@ -204,14 +213,15 @@ private slots:
         peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
         peer->SendRaw(EncodeReply("0001ABLATE"));
         QTest::qWait(50);
-        QCOMPARE(Link().Transact("0001AB", 6), kGoodReply);
-        QCOMPARE(Link().ReplyData(), QByteArray("LATE"));
+        const TransactionReply reply = Link().Transact("0001AB", 6);
+        QCOMPARE(reply.result, kGoodReply);
+        QCOMPARE(reply.data, QByteArray("LATE"));
     }
 
     void udpKeepsEveryPieceOfASplitReplyButDropsEarlierDatagrams()
     {
         QVERIFY(ConnectLink(*peer, Via::Udp));
-        QCOMPARE(Link().Transact("0001AB", 6), kGoodReply); // the peer learns where we are
+        QCOMPARE(Link().Transact("0001AB", 6).result, kGoodReply); // the peer learns where we are
         peer->SendRaw(EncodeReply("0001ABSTALE"));
         QTest::qWait(50);
         peer->SetResponder([](const QByteArray &r) {
@@ -220,8 +230,9 @@ private slots:
             return pieces;
         });
         peer->SetPieceDelay(0);
-        QCOMPARE(Link().Transact("0001AB", 6), kGoodReply);
-        QCOMPARE(Link().ReplyData(), QByteArray("FRESH"));
+        const TransactionReply reply = Link().Transact("0001AB", 6);
+        QCOMPARE(reply.result, kGoodReply);
+        QCOMPARE(reply.data, QByteArray("FRESH"));
     }
 
     void datagramFromAListenerThreadEndsTheWait()
@@ -237,11 +248,11 @@ private slots:
                 Link().DatagramReceived(reply.mid(5));
             });
         });
-        const TransactionResult result = Link().Transact("0001AB", 6);
+        const TransactionReply reply = Link().Transact("0001AB", 6);
         if (listener.joinable())
             listener.join();
-        QCOMPARE(result, kGoodReply);
-        QCOMPARE(Link().ReplyData(), QByteArray("THREAD"));
+        QCOMPARE(reply.result, kGoodReply);
+        QCOMPARE(reply.data, QByteArray("THREAD"));
     }
 
     void lostTcpConnectionReconnects()
@@ -250,19 +261,47 @@ private slots:
         QSignalSpy connected(&Link(), &DeviceLink::TcpConnected);
         peer->DropConnection();
         QVERIFY(QTest::qWaitFor([] { return !Link().IsTcpConnected(); }, 2000));
-        QCOMPARE(Link().Transact("0001AB", 6), kNothingExchanged);
+        QCOMPARE(Link().Transact("0001AB", 6).result, kNothingExchanged);
         QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, 2000);
-        QCOMPARE(Link().Transact("0001AB", 6), kGoodReply);
+        QCOMPARE(Link().Transact("0001AB", 6).result, kGoodReply);
     }
 
     void pollingBaselineGivesTheSameResults()
     {
         QVERIFY(ConnectLink(*peer, Via::Tcp));
         Link().SetWaitStrategy(WaitStrategy::Poll5ms);
-        QCOMPARE(Link().Transact("0001AS", 6), kGoodReply);
-        QCOMPARE(Link().ReplyData(), QByteArray("OK"));
+        const TransactionReply reply = Link().Transact("0001AS", 6);
+        QCOMPARE(reply.result, kGoodReply);
+        QCOMPARE(reply.data, QByteArray("OK"));
         peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
-        QCOMPARE(Link().Transact("0001AS", 6), kNoReply);
+        QCOMPARE(Link().Transact("0001AS", 6).result, kNoReply);
+    }
+
+    // A test's shortened waits last as long as its ScopedTestWaits and no
+    // longer: nested scopes install every wait they hold and the program's
+    // own waits come back at the end, so no test leaks its waits into the next.
+    void testWaitsEndWithTheirScope()
+    {
+        using std::chrono::milliseconds;
+        const auto programsWaits = [] {
+            const ProtocolWaits &w = Waits();
+            return w.lateReplyHorizon == milliseconds(3000) && w.deleteAllWait == milliseconds(10000)
+                && w.plugAndPlayWait == milliseconds(15000) && w.tcpConnectLimit == std::chrono::seconds(30)
+                && w.keepAliveIdle == std::chrono::seconds(10);
+        };
+        QVERIFY(programsWaits());
+        {
+            const ScopedTestWaits outer({.deleteAllWait = milliseconds(0)});
+            QCOMPARE(Waits().deleteAllWait, milliseconds(0));
+            {
+                const ScopedTestWaits inner({.plugAndPlayWait = milliseconds(150)});
+                QCOMPARE(Waits().plugAndPlayWait, milliseconds(150));
+                QCOMPARE(Waits().deleteAllWait, kDeleteAllWait);
+            }
+            QCOMPARE(Waits().deleteAllWait, milliseconds(0));
+            QCOMPARE(Waits().plugAndPlayWait, kPlugAndPlayWait);
+        }
+        QVERIFY(programsWaits());
     }
 
 private:

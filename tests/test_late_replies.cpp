@@ -4,6 +4,7 @@
 
 #include "link/command_sender.h"
 #include "link/device_link.h"
+#include "link/protocol_waits.h"
 #include "link/reply_guard.h"
 #include "support/test_peer.h"
 
@@ -62,7 +63,6 @@ private slots:
     void cleanup()
     {
         Link().CloseLink();
-        Link().SetLateReplyHorizonForTesting(kLateReplyHorizonMs);
         peer.reset();
     }
 
@@ -106,18 +106,18 @@ private slots:
         {
             const char *name;
             QList<int> delays;
-            int horizonMs;
+            std::chrono::milliseconds horizon;
             bool allAnswered;
             QList<Via> vias;
         } profiles[] = {
-            {"prompt", {0}, kLateReplyHorizonMs, true, {Via::Tcp, Via::Udp, Via::Pty}},
-            {"late 600 ms", {600}, kLateReplyHorizonMs, true, {Via::Tcp, Via::Udp, Via::Pty}},
-            {"lost replies", {0, -1, 0, 0, -1, -1, 10}, kLateReplyHorizonMs, true, {Via::Tcp, Via::Udp, Via::Pty}},
-            {"late 1.3 s", {1300}, kLateReplyHorizonMs, true, {Via::Udp}},
-            {"mixed", {0, 700, 30, 1100, 0, 520}, kLateReplyHorizonMs, true, {Via::Pty}},
+            {"prompt", {0}, kLateReplyHorizon, true, {Via::Tcp, Via::Udp, Via::Pty}},
+            {"late 600 ms", {600}, kLateReplyHorizon, true, {Via::Tcp, Via::Udp, Via::Pty}},
+            {"lost replies", {0, -1, 0, 0, -1, -1, 10}, kLateReplyHorizon, true, {Via::Tcp, Via::Udp, Via::Pty}},
+            {"late 1.3 s", {1300}, kLateReplyHorizon, true, {Via::Udp}},
+            {"mixed", {0, 700, 30, 1100, 0, 520}, kLateReplyHorizon, true, {Via::Pty}},
             // Replies later than the fence waits: the controller is taken as
             // silent, and its first answer after that is not trusted.
-            {"later than the fence waits", {0, 1100, 1100, 1100, 0}, 600, false, {Via::Tcp}},
+            {"later than the fence waits", {0, 1100, 1100, 1100, 0}, std::chrono::milliseconds(600), false, {Via::Tcp}},
         };
         const char *names[] = {"tcp", "udp", "serial"};
         for (const auto &p : profiles) {
@@ -126,7 +126,8 @@ private slots:
                 if (via == Via::Pty)
                     continue;
 #endif
-                QTest::addRow("%s %s", names[int(via)], p.name) << int(via) << p.delays << p.horizonMs << p.allAnswered;
+                QTest::addRow("%s %s", names[int(via)], p.name)
+                    << int(via) << p.delays << int(p.horizon.count()) << p.allAnswered;
             }
         }
     }
@@ -137,16 +138,17 @@ private slots:
         QFETCH(int, horizonMs);
         QFETCH(bool, allAnswered);
         QVERIFY(ConnectLink(*peer, Via(via)));
-        Link().SetLateReplyHorizonForTesting(horizonMs);
+        const ScopedTestWaits waits({.lateReplyHorizon = std::chrono::milliseconds(horizonMs)});
         SequentialController controller(*peer, delays);
 
         int answered = 0;
         for (int card = 1; card <= 4; ++card) {
             const QByteArray command = "HB" + QByteArray::number(card).rightJustified(4, '0');
-            if (SendWithRetry(command, "HB") != kGoodReply)
+            const TransactionReply reply = SendWithRetry(command, "HB");
+            if (!reply.Good())
                 continue;
             ++answered;
-            QCOMPARE(Link().ReplyData(), "=" + command);
+            QCOMPARE(reply.data, "=" + command);
         }
         if (allAnswered)
             QCOMPARE(answered, 4);
@@ -158,10 +160,10 @@ private slots:
     void silentControllerIsFencedOnce()
     {
         QVERIFY(ConnectLink(*peer, Via::Tcp));
-        Link().SetLateReplyHorizonForTesting(300);
+        const ScopedTestWaits waits({.lateReplyHorizon = std::chrono::milliseconds(300)});
         peer->SetResponder([](const QByteArray &) { return QList<QByteArray>{}; });
         for (int card = 1; card <= 3; ++card)
-            QCOMPARE(SendWithRetry("HB000" + QByteArray::number(card), "HB"), kNoReply);
+            QCOMPARE(SendWithRetry("HB000" + QByteArray::number(card), "HB").result, kNoReply);
         QVERIFY(Link().Guard().Silent());
         qsizetype fences = 0;
         for (const QByteArray &r : peer->Requests())
@@ -177,12 +179,14 @@ private slots:
     {
         QVERIFY(ConnectLink(*peer, Via::Tcp));
         SequentialController controller(*peer, {700, 0, 0, 0});
-        QCOMPARE(SendWithRetry("AF11", "AF"), kGoodReply);
-        QCOMPARE(Link().ReplyData(), QByteArray("=AF11"));
+        const TransactionReply first = SendWithRetry("AF11", "AF");
+        QCOMPARE(first.result, kGoodReply);
+        QCOMPARE(first.data, QByteArray("=AF11"));
         QCOMPARE(peer->Requests(), (QList<QByteArray>{"0001AF11", "0001AF11"}));
         // The second copy's reply is still owed: the next AF is fenced.
-        QCOMPARE(SendWithRetry("AF12", "AF"), kGoodReply);
-        QCOMPARE(Link().ReplyData(), QByteArray("=AF12"));
+        const TransactionReply second = SendWithRetry("AF12", "AF");
+        QCOMPARE(second.result, kGoodReply);
+        QCOMPARE(second.data, QByteArray("=AF12"));
         QCOMPARE(peer->Requests().mid(2), (QList<QByteArray>{"0001AS", "0001AF12"}));
     }
 
@@ -193,8 +197,9 @@ private slots:
         peer->SetResponder([this](const QByteArray &request) {
             return QList<QByteArray>{EncodeReply("0001QB20261212"), TestPeer::Answer(request, 6, "RIGHT")};
         });
-        QCOMPARE(Link().Transact("0001AF11", 6), kGoodReply);
-        QCOMPARE(Link().ReplyData(), QByteArray("RIGHT"));
+        const TransactionReply reply = Link().Transact("0001AF11", 6);
+        QCOMPARE(reply.result, kGoodReply);
+        QCOMPARE(reply.data, QByteArray("RIGHT"));
     }
 
 private:

@@ -4,6 +4,7 @@
 // and maintenance buttons, the test area, closing and the language buttons.
 
 #include "link/device_link.h"
+#include "link/protocol_waits.h"
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
 #include "shell/catalogue/text_catalogue.h"
@@ -122,7 +123,6 @@ void MainWindowTest::init()
     Link().SetCurrentDeviceId("0001");
     m_dialogs = ScriptedDialogs();
     SetDialogService(&m_dialogs);
-    SetTcpWaitsForTesting({0, 0});
 }
 
 void MainWindowTest::cleanup()
@@ -131,7 +131,6 @@ void MainWindowTest::cleanup()
     Link().CloseLink();
     m_controllers.clear();
     SetDialogService(nullptr);
-    SetTcpWaitsForTesting({0, 0});
 }
 
 void MainWindowTest::Store(const QString &name, const QVariant &value)
@@ -434,7 +433,7 @@ void MainWindowTest::silentTcpControllerGivesUpAtConnectLimit()
     faults.silentCommands = {"AS", "AC", "AV", "DB"};
     c.server.SetFaults(faults);
     PresetTcp(c);
-    SetTcpWaitsForTesting({1, 0});
+    const ScopedTestWaits waits({.tcpConnectLimit = std::chrono::seconds(1)});
     StartWindow();
     Click("btnTcpConnect");
     WaitIdle();
@@ -454,7 +453,7 @@ void MainWindowTest::keepAliveReadsClockOfIdleTcpLink()
     Click("btnTcpConnect");
     QTRY_VERIFY_WITH_TIMEOUT(Link().DeviceIdentified() && !m_window->IsConnecting(), kIdentifyWaitMs);
     c.controller.ClearLog();
-    SetTcpWaitsForTesting({0, 1});
+    const ScopedTestWaits waits({.keepAliveIdle = std::chrono::seconds(1)});
     QTRY_VERIFY_WITH_TIMEOUT(!c.Requests().isEmpty(), kIdentifyWaitMs);
     QCOMPARE(c.Requests().first(), QStringLiteral("0001AB"));
     QVERIFY(Link().DeviceIdentified());

@@ -4,6 +4,7 @@
 
 #include "test_parameter_fixture.h"
 
+#include "link/protocol_waits.h"
 #include "parameters/core/plug_and_play.h"
 #include "parameters/window/parameter_window.h"
 #include "platform/settings_store.h"
@@ -115,7 +116,6 @@ void ParameterWindowTest::cleanup()
 {
     m_window.reset();
     m_sim.Stop();
-    SetPlugAndPlayWaitForTesting(0);
 }
 
 QWidget *ParameterWindowTest::Control(const QString &name) const
@@ -311,7 +311,7 @@ void ParameterWindowTest::refusedCommandIsTriedFiveTimes()
 
 void ParameterWindowTest::plugAndPlayWaitsAndReports()
 {
-    SetPlugAndPlayWaitForTesting(150);
+    const ScopedTestWaits shortWait({.plugAndPlayWait = std::chrono::milliseconds(150)});
     auto *progress = m_window->findChild<TfrmProcess *>();
     QVERIFY(progress);
     Click(QStringLiteral("btnModulePnP"));
@@ -324,7 +324,7 @@ void ParameterWindowTest::plugAndPlayWaitsAndReports()
 
     // A controller that does not start the search: no wait, "Error!".
     m_sim.controller->SetForcedRefusals({{"AZ", 'E'}});
-    SetPlugAndPlayWaitForTesting(60000);
+    const ScopedTestWaits longWait({.plugAndPlayWait = std::chrono::seconds(60)});
     Click(QStringLiteral("btnModulePnP"));
     QCOMPARE(m_sim.MessageTexts(), (QStringList{"OK!", "Error!"}));
     QVERIFY(!progress->isVisible());

@@ -25,7 +25,7 @@ Verb LoopTestVerb()
         QElapsedTimer timer;
         timer.start();
         for (int k = 0; k < count; ++k) {
-            if (link.Transact(text, skip) != kGoodReply)
+            if (!link.Transact(text, skip).Good())
                 ++errors;
         }
         const double seconds = double(timer.nsecsElapsed()) / 1e9;

@@ -3,7 +3,6 @@
 #include "cli/printable_text.h"
 
 #include "link/command_sender.h"
-#include "link/device_link.h"
 
 namespace doralix::cli {
 
@@ -23,12 +22,12 @@ Verb SendVerb()
         }
         const QByteArray text = ctx.args[0].toLatin1();
         const QByteArray echo = ctx.args.size() > 1 ? ctx.args[1].toLatin1() : text.left(2);
-        const TransactionResult result = SendWithRetry(text, echo);
-        if (result != kGoodReply) {
-            ctx.err << "result " << result << "\n";
+        const TransactionReply reply = SendWithRetry(text, echo);
+        if (!reply.Good()) {
+            ctx.err << "result " << reply.result << "\n";
             return kExitFailed;
         }
-        ctx.out << PrintableText(Link().ReplyData()) << "\n";
+        ctx.out << PrintableText(reply.data) << "\n";
         return kExitOk;
     };
     return verb;

@@ -1,7 +1,6 @@
 #include "link/aux_channel.h"
 
 #include "link/aux_frame_codec.h"
-#include "link/device_link.h"
 #include "platform/serial_port.h"
 
 #include <QDeadlineTimer>
@@ -66,12 +65,10 @@ void AuxChannel::CloseAuxPort()
     m_port.reset();
 }
 
-TransactionResult AuxChannel::AuxExchange(const QByteArray &text, int skipCount)
+TransactionReply AuxChannel::AuxExchange(const QByteArray &text, int skipCount)
 {
-    DeviceLink &link = Link();
-    link.SetReply({});
     if (!IsOpen() || text.size() + kAuxFrameOverhead > kAuxBufferSize)
-        return kNothingExchanged;
+        return {kNothingExchanged, {}};
 
     // Whatever the reader sent before this request cannot be its answer.
     m_port->clear(QSerialPort::AllDirections);
@@ -82,7 +79,7 @@ TransactionResult AuxChannel::AuxExchange(const QByteArray &text, int skipCount)
 
     // The limit covers the whole exchange, so a reader that keeps sending
     // bytes that never make a reply cannot hold the caller longer.
-    const QDeadlineTimer deadline(kAuxReplyTimeoutMs, Qt::PreciseTimer);
+    const QDeadlineTimer deadline(kAuxReplyTimeout, Qt::PreciseTimer);
     m_port->waitForBytesWritten(int(deadline.remainingTime()));
     AuxReplyScanner scanner;
     scanner.Reset(skipCount);
@@ -90,12 +87,12 @@ TransactionResult AuxChannel::AuxExchange(const QByteArray &text, int skipCount)
         // A read is scanned to its end: a later reply in it replaces an earlier one.
         const TransactionResult result = scanner.FeedAll(m_port->readAll());
         if (result == kGoodReply)
-            link.SetReply(scanner.ReplyData());
+            return {result, scanner.ReplyData()};
         if (result != kNoOutcome)
-            return result;
+            return {result, {}};
         // Time up, or the port failed: no reply.
         if (deadline.hasExpired() || !m_port->waitForReadyRead(int(deadline.remainingTime())))
-            return kNoReply;
+            return {kNoReply, {}};
     }
 }
 

@@ -2,8 +2,10 @@
 // The auxiliary serial channel: a second serial port beside the controller
 // link, for a desk card reader. It has its own port, its own frame (see
 // aux_frame_codec.h) and its own exchange, which blocks the calling thread
-// without running events. It shares only the reply values with the link.
+// without running events. It shares nothing with the link: every exchange
+// hands back its own reply.
 
+#include "link/protocol_waits.h"
 #include "link/transaction_result.h"
 
 #include <QByteArray>
@@ -13,9 +15,6 @@
 class QSerialPort;
 
 namespace doralix {
-
-// How long one exchange waits for its reply, counted from the send.
-inline constexpr int kAuxReplyTimeoutMs = 500;
 
 class AuxChannel
 {
@@ -32,12 +31,12 @@ public:
     void CloseAuxPort();
     bool IsOpen() const;
 
-    // Sends `text` framed and waits for the reader's reply. Returns 0 when no
-    // port is open (or the text does not fit a frame), 1 for a good reply, 2
-    // when none completed within kAuxReplyTimeoutMs of the send, 11 for a
-    // checksum mismatch. The link's ReplyData is emptied first and, on 1,
-    // holds the reply text after `skipCount` characters.
-    TransactionResult AuxExchange(const QByteArray &text, int skipCount);
+    // Sends `text` framed and waits for the reader's reply. The result is 0
+    // when no port is open (or the text does not fit a frame), 1 for a good
+    // reply, 2 when none completed within kAuxReplyTimeout of the send, 11
+    // for a checksum mismatch; on 1 the data is the reply text after
+    // `skipCount` characters, else empty.
+    TransactionReply AuxExchange(const QByteArray &text, int skipCount);
 
 private:
     AuxChannel();

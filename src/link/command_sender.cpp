@@ -5,24 +5,24 @@
 
 namespace doralix {
 
-TransactionResult SendWithRetry(const QByteArray &command, const QByteArray &echo, RetryPolicy policy)
+TransactionReply SendWithRetry(const QByteArray &command, const QByteArray &echo, RetryPolicy policy)
 {
     DeviceLink &link = Link();
     if (!link.EnsureLinkOpen())
-        return kNothingExchanged;
+        return {kNothingExchanged, {}};
     const QByteArray text = link.CurrentDeviceId() + command;
     const int skip = int(link.CurrentDeviceId().size() + echo.size());
-    TransactionResult result = kNothingExchanged;
+    TransactionReply reply;
     for (int attempt = 0; attempt < policy.attempts; ++attempt) {
         PumpEvents();
-        result = link.Transact(text, skip);
+        reply = link.Transact(text, skip);
         PumpEvents();
-        if (result == kGoodReply)
-            return result;
+        if (reply.Good())
+            return reply;
         if (attempt + 1 < policy.attempts)
-            PumpingSleep(policy.pauseMs);
+            PumpingSleep(policy.pause);
     }
-    return result;
+    return reply;
 }
 
 } // namespace doralix

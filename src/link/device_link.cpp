@@ -13,14 +13,11 @@
 #include <QLoggingCategory>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcLink, "doralix.link", QtInfoMsg)
 
 namespace doralix {
-
-namespace {
-constexpr int kPollIntervalMs = 5;
-}
 
 DeviceLink &DeviceLink::Instance()
 {
@@ -189,55 +186,55 @@ void DeviceLink::DatagramReceived(const QByteArray &bytes)
         m_datagramTarget->DatagramReceived(bytes);
 }
 
-TransactionResult DeviceLink::Transact(const QByteArray &text, int skipCount)
+TransactionReply DeviceLink::Transact(const QByteArray &text, int skipCount)
 {
     if (m_busy)
-        return kNothingExchanged;
+        return {kNothingExchanged, {}};
     m_busy = true;
     const bool traced = isSignalConnected(QMetaMethod::fromSignal(&DeviceLink::Exchanged));
     QElapsedTimer timer;
     if (traced)
         timer.start();
     QByteArray raw;
-    const TransactionResult result = Exchange(text, skipCount, traced ? &raw : nullptr);
+    m_replyData.clear();
+    TransactionReply reply = Exchange(text, skipCount, traced ? &raw : nullptr);
+    m_replyData = reply.data;
     m_busy = false;
     if (traced)
-        emit Exchanged(text, raw, result, timer.nsecsElapsed() / 1000);
-    return result;
+        emit Exchanged(text, raw, reply.result, timer.nsecsElapsed() / 1000);
+    return reply;
 }
 
-TransactionResult DeviceLink::Exchange(const QByteArray &text, int skipCount, QByteArray *rawReply)
+TransactionReply DeviceLink::Exchange(const QByteArray &text, int skipCount, QByteArray *rawReply)
 {
-    m_replyData.clear();
-
     if (!m_transport)
-        return kNothingExchanged;
+        return {kNothingExchanged, {}};
     if (m_kind == LinkKind::Tcp) {
         m_lastTcpActivity = QDateTime::currentDateTimeUtc();
         if (!m_transport->IsUsable()) {
             EnsureLinkOpen();
-            return kNothingExchanged;
+            return {kNothingExchanged, {}};
         }
     } else if (!m_transport->IsUsable()) {
-        return kNothingExchanged;
+        return {kNothingExchanged, {}};
     }
 
     // A text that does not fit the frame buffer is refused here, never sent.
     const QByteArray frame = EncodeRequest(text);
     if (frame.isEmpty())
-        return kNothingExchanged;
+        return {kNothingExchanged, {}};
 
     const EchoSpan request = EchoOf(text, skipCount);
     if (m_guard.NeedsFence(text, request)) {
         const WaitEnd fenced = Fence(request);
         if (fenced != WaitEnd::Done)
-            return EndedWithoutReply(fenced);
+            return {EndedWithoutReply(fenced), {}};
     }
 
     m_transport->PrepareForRequest();
     qCDebug(lcLink) << "send" << frame.toHex(' ');
     if (!m_transport->Send(frame))
-        return EndedWithoutReply(WaitEnd::SendFailed);
+        return {EndedWithoutReply(WaitEnd::SendFailed), {}};
 
     // A frame that does not repeat the request's echo answers an earlier
     // request (see LineGuard) and is passed over.
@@ -245,7 +242,7 @@ TransactionResult DeviceLink::Exchange(const QByteArray &text, int skipCount, QB
     scanner.Reset(skipCount);
     TransactionResult result = kNoOutcome;
     QByteArray data;
-    const WaitEnd end = Wait(kReplyTimeoutMs, [&](const QByteArray &bytes) {
+    const WaitEnd end = Wait(kReplyTimeout, [&](const QByteArray &bytes) {
         if (rawReply)
             rawReply->append(bytes);
         for (const char c : bytes) {
@@ -264,24 +261,23 @@ TransactionResult DeviceLink::Exchange(const QByteArray &text, int skipCount, QB
         return result != kNoOutcome;
     });
     if (end != WaitEnd::Done && end != WaitEnd::TimedOut)
-        return EndedWithoutReply(end);
+        return {EndedWithoutReply(end), {}};
     if (result == kNoOutcome) {
         m_guard.NoReply(text, request);
-        return kNoReply;
+        return {kNoReply, {}};
     }
     if (result == kChecksumError) {
         m_guard.Corrupted();
-        return result;
+        return {result, {}};
     }
     if (!m_guard.Answered(text, request)) {
         // After a silence the answer may be owed to an earlier request with
         // the same letters; the next exchange fences first.
         qCDebug(lcLink) << "answer not trusted after a silence:" << data;
         m_guard.NoReply(text, request);
-        return kNoReply;
+        return {kNoReply, {}};
     }
-    m_replyData = data;
-    return result;
+    return {result, data};
 }
 
 DeviceLink::WaitEnd DeviceLink::Fence(const EchoSpan &next)
@@ -289,7 +285,7 @@ DeviceLink::WaitEnd DeviceLink::Fence(const EchoSpan &next)
     const EchoSpan fence{next.address, m_guard.FenceLettersFor(next)};
     const QByteArray text = fence.address + fence.echo;
     const bool traced = isSignalConnected(QMetaMethod::fromSignal(&DeviceLink::Exchanged));
-    const qint64 deadline = MonotonicMs() + m_lateReplyHorizonMs;
+    const qint64 deadline = MonotonicMs() + Waits().lateReplyHorizon.count();
     int copies = 0;
 
     m_transport->PrepareForRequest();
@@ -317,7 +313,8 @@ DeviceLink::WaitEnd DeviceLink::Fence(const EchoSpan &next)
         timer.start();
         QByteArray raw;
         bool answered = false;
-        const WaitEnd end = Wait(int(qMin<qint64>(kReplyTimeoutMs, left)), [&](const QByteArray &bytes) {
+        const auto limit = std::min(kReplyTimeout, std::chrono::milliseconds(left));
+        const WaitEnd end = Wait(limit, [&](const QByteArray &bytes) {
             if (traced)
                 raw.append(bytes);
             for (const char c : bytes) {
@@ -363,12 +360,12 @@ TransactionResult DeviceLink::EndedWithoutReply(WaitEnd end)
     return kNoReply;
 }
 
-DeviceLink::WaitEnd DeviceLink::Wait(int timeoutMs, const std::function<bool(const QByteArray &)> &feed)
+DeviceLink::WaitEnd DeviceLink::Wait(std::chrono::milliseconds timeout, const Feed &feed)
 {
-    return m_waitStrategy == WaitStrategy::EventDriven ? WaitEventDriven(timeoutMs, feed) : WaitPolling(timeoutMs, feed);
+    return m_waitStrategy == WaitStrategy::EventDriven ? WaitEventDriven(timeout, feed) : WaitPolling(timeout, feed);
 }
 
-DeviceLink::WaitEnd DeviceLink::WaitEventDriven(int timeoutMs, const std::function<bool(const QByteArray &)> &feed)
+DeviceLink::WaitEnd DeviceLink::WaitEventDriven(std::chrono::milliseconds timeout, const Feed &feed)
 {
     const QPointer<Transport> transport = m_transport;
     const quint64 generation = m_generation;
@@ -395,7 +392,7 @@ DeviceLink::WaitEnd DeviceLink::WaitEventDriven(int timeoutMs, const std::functi
     // A close or reopen of the link from a handler that runs during the wait
     // ends the wait: the reply can no longer be ours.
     connect(this, &DeviceLink::TransportReplaced, &loop, &QEventLoop::quit);
-    limit.start(timeoutMs);
+    limit.start(timeout);
     loop.exec();
 
     if (generation != m_generation || !transport)
@@ -403,7 +400,7 @@ DeviceLink::WaitEnd DeviceLink::WaitEventDriven(int timeoutMs, const std::functi
     return end;
 }
 
-DeviceLink::WaitEnd DeviceLink::WaitPolling(int timeoutMs, const std::function<bool(const QByteArray &)> &feed)
+DeviceLink::WaitEnd DeviceLink::WaitPolling(std::chrono::milliseconds timeout, const Feed &feed)
 {
     const QPointer<Transport> transport = m_transport;
     const quint64 generation = m_generation;
@@ -411,11 +408,11 @@ DeviceLink::WaitEnd DeviceLink::WaitPolling(int timeoutMs, const std::function<b
     for (;;) {
         if (feed(transport->TakeReceived()))
             return WaitEnd::Done;
-        QThread::msleep(kPollIntervalMs);
+        QThread::msleep(kPollingWaitInterval.count());
         PumpEvents();
         if (generation != m_generation || !transport)
             return WaitEnd::Replaced;
-        if (MonotonicMs() - start > timeoutMs)
+        if (MonotonicMs() - start > timeout.count())
             return WaitEnd::TimedOut;
     }
 }

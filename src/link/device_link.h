@@ -4,6 +4,7 @@
 
 #include "link/transaction_result.h"
 #include "link/frame_codec.h"
+#include "link/protocol_waits.h"
 #include "link/reply_guard.h"
 
 #include <QByteArray>
@@ -29,10 +30,6 @@ enum class LinkKind { Serial = 0, Tcp = 1, Udp = 2 };
 // baseline for the event-driven wait.
 enum class WaitStrategy { EventDriven, Poll5ms };
 
-inline constexpr int kReplyTimeoutMs = 500;
-// How long a fence (see LineGuard) waits for its reply before the
-// controller is taken as silent.
-inline constexpr int kLateReplyHorizonMs = 3000;
 inline constexpr int kDefaultNetworkPort = 5001;
 
 class DeviceLink : public QObject
@@ -51,18 +48,19 @@ public:
     void CloseLink();
     bool EnsureLinkOpen();
 
-    // Sends `text` framed and waits up to 500 ms for the reply; on result 1 or a
-    // refusal, ReplyData() holds the reply text after `skipCount` characters.
-    TransactionResult Transact(const QByteArray &text, int skipCount);
+    // Sends `text` framed and waits up to kReplyTimeout for the reply. Returns the
+    // outcome with, on a good reply or a refusal, the reply text after
+    // `skipCount` characters.
+    TransactionReply Transact(const QByteArray &text, int skipCount);
 
     // Hands one datagram received on the UDP endpoint to the link and wakes a
     // waiting exchange; safe to call from a listener's own thread.
     void DatagramReceived(const QByteArray &bytes);
 
+    // The data of the last reply Transact handed back (empty after any other
+    // outcome). Read-only: nothing but Transact sets it.
     const QByteArray &ReplyData() const { return m_replyData; }
     int ReplyLength() const { return int(m_replyData.size()); }
-    // The auxiliary channel shares the reply values.
-    void SetReply(const QByteArray &data) { m_replyData = data; }
 
     const QByteArray &CurrentDeviceId() const { return m_currentDeviceId; }
     void SetCurrentDeviceId(const QByteArray &id) { m_currentDeviceId = id; }
@@ -81,9 +79,6 @@ public:
     void SetWaitStrategy(WaitStrategy strategy) { m_waitStrategy = strategy; }
     // The requests whose late replies are still kept apart (see LineGuard).
     const LineGuard &Guard() const { return m_guard; }
-    // Tests only: a shorter late-reply horizon, so that a silent controller
-    // costs them less time. The program always uses kLateReplyHorizonMs.
-    void SetLateReplyHorizonForTesting(int ms) { m_lateReplyHorizonMs = ms; }
 
 signals:
     void TcpConnected();
@@ -102,19 +97,19 @@ private:
     // How a wait for a frame ended.
     enum class WaitEnd { Done, TimedOut, Lost, Replaced, SendFailed };
     // Runs the event loop until `feed`, given every received chunk in order,
-    // says it is done, or `timeoutMs` passes, or the link drops or changes.
-    WaitEnd Wait(int timeoutMs, const std::function<bool(const QByteArray &)> &feed);
-    WaitEnd WaitEventDriven(int timeoutMs, const std::function<bool(const QByteArray &)> &feed);
-    WaitEnd WaitPolling(int timeoutMs, const std::function<bool(const QByteArray &)> &feed);
-    // Sends fences until one is answered or the fence horizon passes, so
+    // says it is done, or `timeout` passes, or the link drops or changes.
+    using Feed = std::function<bool(const QByteArray &)>;
+    WaitEnd Wait(std::chrono::milliseconds timeout, const Feed &feed);
+    WaitEnd WaitEventDriven(std::chrono::milliseconds timeout, const Feed &feed);
+    WaitEnd WaitPolling(std::chrono::milliseconds timeout, const Feed &feed);
+    // Sends fences until one is answered or the late-reply horizon passes, so
     // that no reply owed to an earlier request can be taken for `next`'s.
     WaitEnd Fence(const EchoSpan &next);
     TransactionResult EndedWithoutReply(WaitEnd end);
-    TransactionResult Exchange(const QByteArray &text, int skipCount, QByteArray *rawReply);
+    TransactionReply Exchange(const QByteArray &text, int skipCount, QByteArray *rawReply);
 
     QPointer<Transport> m_transport;
     LineGuard m_guard;
-    int m_lateReplyHorizonMs = kLateReplyHorizonMs;
     LinkKind m_kind = LinkKind::Serial;
     bool m_busy = false;
     bool m_deviceIdentified = false;

@@ -1,5 +1,8 @@
 #pragma once
-// Outcome codes of one request/reply exchange with the controller.
+// Outcome codes of one request/reply exchange with the controller, and the
+// value every exchange hands back: its outcome together with the reply data.
+
+#include <QByteArray>
 
 namespace doralix {
 
@@ -14,6 +17,18 @@ inline constexpr TransactionResult kFirstRefusal = 21;  // controller refused: 0
 inline constexpr TransactionResult kLastRefusal = 27;   // controller refused: 0x0E 'G'
 
 inline constexpr bool IsRefusal(TransactionResult r) { return r >= kFirstRefusal && r <= kLastRefusal; }
+
+// What one exchange (or one command with its attempts) ended with. `data`
+// is the reply text after the echo the caller skipped; it is empty unless
+// the reply was good or a refusal.
+struct TransactionReply
+{
+    TransactionResult result = kNothingExchanged;
+    QByteArray data;
+
+    bool Good() const { return result == kGoodReply; }
+    int Length() const { return int(data.size()); }
+};
 
 // A short English description of a result, for logs, traces and the command line.
 const char *DescribeResult(TransactionResult result);

@@ -3,6 +3,7 @@
 // or jumps with the wall clock, and waits that keep the event loop running.
 
 #include <QtGlobal>
+#include <chrono>
 
 namespace doralix {
 
@@ -14,5 +15,6 @@ void PumpEvents();
 
 // Waits `ms` milliseconds while pending events keep running.
 void PumpingSleep(int ms);
+inline void PumpingSleep(std::chrono::milliseconds wait) { PumpingSleep(int(wait.count())); }
 
 } // namespace doralix

@@ -13,34 +13,34 @@ QByteArray CardRequestText(const char *letters, const QByteArray &data)
     return Link().CurrentDeviceId() + letters + data;
 }
 
-TransactionResult Retry(const AttemptRule &rule, const TransferMonitor *monitor,
-                        const std::function<TransactionResult()> &attempt)
+TransactionReply Retry(const AttemptRule &rule, const TransferMonitor *monitor,
+                       const std::function<TransactionReply()> &attempt)
 {
-    TransactionResult result = kNothingExchanged;
+    TransactionReply reply;
     for (int i = 0; i < rule.attempts; ++i) {
-        result = attempt();
-        if (result == kGoodReply)
+        reply = attempt();
+        if (reply.Good())
             break;
         if (rule.cancelStops && monitor && monitor->CancelRequested())
             break;
-        if (rule.pauseMs >= 0)
-            PumpingSleep(rule.pauseMs);
+        if (rule.pause != kNoPause)
+            PumpingSleep(rule.pause);
     }
-    return result;
+    return reply;
 }
 
-TransactionResult SendCardCommand(const char *letters, const QByteArray &data, const AttemptRule &rule,
-                                  const TransferMonitor *monitor,
-                                  const std::function<bool(const QByteArray &replyData)> &acceptReply)
+TransactionReply SendCardCommand(const char *letters, const QByteArray &data, const AttemptRule &rule,
+                                 const TransferMonitor *monitor,
+                                 const std::function<bool(const QByteArray &replyData)> &acceptReply)
 {
     DeviceLink &link = Link();
     const QByteArray text = CardRequestText(letters, data);
     const int skip = int(link.CurrentDeviceId().size() + qsizetype(std::strlen(letters)));
     return Retry(rule, monitor, [&] {
-        const TransactionResult result = link.Transact(text, skip);
-        if (result == kGoodReply && acceptReply && !acceptReply(link.ReplyData()))
-            return kUnusableReply;
-        return result;
+        TransactionReply reply = link.Transact(text, skip);
+        if (reply.Good() && acceptReply && !acceptReply(reply.data))
+            return TransactionReply{kUnusableReply, {}};
+        return reply;
     });
 }
 

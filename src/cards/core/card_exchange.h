@@ -4,6 +4,7 @@
 // answers with a good reply, a pause between tries and, where the operation
 // allows it, Cancel stopping the tries.
 
+#include "link/protocol_waits.h"
 #include "link/transaction_result.h"
 
 #include <QByteArray>
@@ -13,32 +14,34 @@ namespace doralix::cards {
 
 class TransferMonitor;
 
-inline constexpr int kCardAttempts = 5;
+// A pause after a failed attempt that means none at all, events included.
+inline constexpr std::chrono::milliseconds kNoPause{-1};
 
 struct AttemptRule
 {
     int attempts = kCardAttempts;
-    int pauseMs = 0;            // after a failed attempt; < 0: no pause and no event processing
-    bool cancelStops = false;   // Cancel stops further attempts
+    std::chrono::milliseconds pause{0}; // after a failed attempt, while events keep running; or kNoPause
+    bool cancelStops = false;           // Cancel stops further attempts
 };
 
 // The request text of a card command: address, letters, data.
 QByteArray CardRequestText(const char *letters, const QByteArray &data);
 
 // Runs `attempt` until it returns a good reply or the rule's attempts are
-// used up; returns the last result.
-TransactionResult Retry(const AttemptRule &rule, const TransferMonitor *monitor,
-                        const std::function<TransactionResult()> &attempt);
+// used up; returns the last reply.
+TransactionReply Retry(const AttemptRule &rule, const TransferMonitor *monitor,
+                       const std::function<TransactionReply()> &attempt);
 
 // What an attempt ends with when the controller answered but the caller's
 // check of the reply data refused it (a read reply that is no card record).
 inline constexpr TransactionResult kUnusableReply = -1;
 
-// One command through Transact (skip count: address + letters) with retries.
-// With `acceptReply`, a good reply whose data it refuses counts as a failed
-// attempt (kUnusableReply) and is tried again.
-TransactionResult SendCardCommand(const char *letters, const QByteArray &data, const AttemptRule &rule,
-                                  const TransferMonitor *monitor = nullptr,
-                                  const std::function<bool(const QByteArray &replyData)> &acceptReply = {});
+// One command through Transact (skip count: address + letters) with retries;
+// returns the last attempt's reply. With `acceptReply`, a good reply whose
+// data it refuses counts as a failed attempt (kUnusableReply, no data) and is
+// tried again.
+TransactionReply SendCardCommand(const char *letters, const QByteArray &data, const AttemptRule &rule,
+                                 const TransferMonitor *monitor = nullptr,
+                                 const std::function<bool(const QByteArray &replyData)> &acceptReply = {});
 
 } // namespace doralix::cards

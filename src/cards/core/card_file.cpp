@@ -21,7 +21,6 @@ namespace {
 constexpr int kLineDigits = 4;
 constexpr int kCardNoDigits = 7;
 constexpr int kSecondsDigits = 8;
-constexpr int kFileAttemptPauseMs = 1;
 
 QString LinePosition(int position, int count)
 {
@@ -136,7 +135,7 @@ FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &mon
     QElapsedTimer clock;
     clock.start();
     const QString label = monitor.Label(ProgressLabel::Writing);
-    const AttemptRule rule{kCardAttempts, kFileAttemptPauseMs, false};
+    const AttemptRule rule{kCardAttempts, kCardFileAttemptPause, false};
     const int count = int(lines.size());
     int position = 1;
     for (int i = 0; i < count; ++i) {
@@ -148,7 +147,7 @@ FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &mon
         const int cardNo = fields.isEmpty() ? 0 : ParseNumber(fields.first(), 0);
         monitor.Progress(++position, ProgressLine(label, cardNo, kCardNoDigits, clock.elapsed() / 1000, kSecondsDigits));
         if (const auto record = CardFileLineWriteRecord(lines[i])) {
-            if (SendCardCommand(cmd::WriteCard, *record, rule, &monitor) == kGoodReply) {
+            if (SendCardCommand(cmd::WriteCard, *record, rule, &monitor).Good()) {
                 ++outcome.linesSent;
             } else {
                 ++outcome.linesFailed;

@@ -71,7 +71,7 @@ ReadOutcome ReadCardRange(int first, int last, const std::function<void(const Ca
 {
     ReadOutcome outcome;
     const QString label = monitor.Label(ProgressLabel::Reading);
-    const AttemptRule rule{kCardAttempts, kReadAttemptPauseMs, false};
+    const AttemptRule rule{kCardAttempts, kCardReadAttemptPause, false};
     QElapsedTimer clock;
     clock.start();
     for (int n = first; n <= last; ++n) {
@@ -83,7 +83,7 @@ ReadOutcome ReadCardRange(int first, int last, const std::function<void(const Ca
             SendCardCommand(cmd::ReadCard, CardNumberText(n), rule, &monitor, [&](const QByteArray &data) {
                 reply = ParseReadReply(n, data);
                 return reply.kind != ReadReply::Kind::Malformed;
-            });
+            }).result;
         if (result != kGoodReply) {
             outcome.failures.append(FailureOf(n, result, reply.problem));
         } else if (reply.kind == ReadReply::Kind::Card) {

@@ -14,8 +14,6 @@ namespace doralix::cards {
 
 class TransferMonitor;
 
-inline constexpr int kReadAttemptPauseMs = 1;
-
 // A card number whose every attempt failed.
 struct CardReadFailure
 {

@@ -20,17 +20,6 @@ constexpr int kCardNoDigits = 7;
 constexpr int kSecondsDigits = 8;
 constexpr int kDeleteProgressDigits = 7;
 
-std::optional<int> g_testStepMs;
-
-int DeleteAllStepMs()
-{
-    if (g_testStepMs)
-        return *g_testStepMs;
-    bool ok = false;
-    const int fromEnvironment = qEnvironmentVariableIntValue("DORALIX_TEST_DELETE_ALL_STEP_MS", &ok);
-    return ok && fromEnvironment >= 0 ? fromEnvironment : kDeleteAllStepMs;
-}
-
 // Sends one HP batch (and its HQ batch) as one unit of up to five attempts:
 // a retry sends HP again even when only HQ failed.
 TransactionResult SendBatch(const CardBatch &batch, bool withTexts, const TransferMonitor &monitor)
@@ -39,13 +28,13 @@ TransactionResult SendBatch(const CardBatch &batch, bool withTexts, const Transf
     const int skip = int(link.CurrentDeviceId().size()) + 2;
     const QByteArray cards = CardRequestText(cmd::WriteCardBatch, batch.cards);
     const QByteArray texts = CardRequestText(cmd::WriteShowTextBatch, batch.texts);
-    const AttemptRule rule{kCardAttempts, kWriteAttemptPauseMs, true};
+    const AttemptRule rule{kCardAttempts, kCardWriteAttemptPause, true};
     return Retry(rule, &monitor, [&] {
-        const TransactionResult result = link.Transact(cards, skip);
-        if (result != kGoodReply || !withTexts)
-            return result;
+        TransactionReply reply = link.Transact(cards, skip);
+        if (!reply.Good() || !withTexts)
+            return reply;
         return link.Transact(texts, skip);
-    });
+    }).result;
 }
 
 } // namespace
@@ -78,7 +67,7 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
     QElapsedTimer clock;
     clock.start();
     const QString label = monitor.Label(ProgressLabel::Writing);
-    const AttemptRule rule{kCardAttempts, kWriteAttemptPauseMs, true};
+    const AttemptRule rule{kCardAttempts, kCardWriteAttemptPause, true};
 
     // Every row is checked before anything is sent: the bad ones are left
     // out, so a batch is made of good cards only and the last batch goes
@@ -120,7 +109,7 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
             failedRow = batchFirstRow;
             batch = CardBatch{};
         } else {
-            result = SendCardCommand(cmd::WriteCard, EncodeWriteRecord(card), rule, &monitor);
+            result = SendCardCommand(cmd::WriteCard, EncodeWriteRecord(card), rule, &monitor).result;
             if (result == kGoodReply)
                 ++outcome.cardsSent;
         }
@@ -155,32 +144,24 @@ std::optional<QStringEncoder> ShowTextEncoder(int languageIndex)
 
 TransactionResult SendDeleteAll()
 {
-    return SendCardCommand(cmd::DeleteAllCards, QByteArray(), AttemptRule{kCardAttempts, -1, false});
+    return SendCardCommand(cmd::DeleteAllCards, QByteArray(), AttemptRule{kCardAttempts, kNoPause, false}).result;
 }
 
 bool DeleteAllWait(TransferMonitor &monitor, int firstPosition)
 {
     const QString label = monitor.Label(ProgressLabel::Deleting) + u' ';
-    const int stepMs = DeleteAllStepMs();
+    const std::chrono::milliseconds stepWait = Waits().deleteAllWait / kDeleteAllSteps;
     int position = firstPosition;
     for (int step = 0; step < kDeleteAllSteps; ++step) {
         if (monitor.CancelRequested())
             return false;
         ++position;
         monitor.Progress(position, label + ZeroFilled(position, kDeleteProgressDigits));
-        if (stepMs > 0)
-            PumpingSleep(stepMs);
+        if (stepWait > std::chrono::milliseconds::zero())
+            PumpingSleep(stepWait);
         PumpEvents();
     }
     return !monitor.CancelRequested();
-}
-
-void SetDeleteAllStepMsForTests(int ms)
-{
-    if (ms < 0)
-        g_testStepMs.reset();
-    else
-        g_testStepMs = ms;
 }
 
 } // namespace doralix::cards

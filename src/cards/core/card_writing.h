@@ -6,6 +6,7 @@
 
 #include "cards/core/card_table.h"
 #include "cards/records/card_check.h"
+#include "link/protocol_waits.h"
 #include "link/transaction_result.h"
 
 #include <QStringEncoder>
@@ -15,10 +16,8 @@ namespace doralix::cards {
 
 class TransferMonitor;
 
-inline constexpr int kWriteAttemptPauseMs = 10;
-// The delete-all wait: this many steps of kDeleteAllStepMs (10 s in all).
+// The delete-all wait (kDeleteAllWait) goes by in this many equal steps.
 inline constexpr int kDeleteAllSteps = 1000;
-inline constexpr int kDeleteAllStepMs = 10;
 // The progress maximum of the delete-all wait.
 inline constexpr int kDeleteAllProgressMax = 1005;
 
@@ -68,14 +67,8 @@ std::optional<QStringEncoder> ShowTextEncoder(int languageIndex);
 
 // HK up to five times without a pause; result 1 when the controller took it.
 TransactionResult SendDeleteAll();
-// The fixed wait after a delete-all, counting the progress position on from
-// `firstPosition`; false when the user cancelled it.
+// The fixed wait after a delete-all (Waits().deleteAllWait), counting the
+// progress position on from `firstPosition`; false when the user cancelled it.
 bool DeleteAllWait(TransferMonitor &monitor, int firstPosition = 1);
-
-// Test-only hook: the length of one delete-all wait step. Tests set it to 0
-// so the wait costs 1000 event passes instead of 10 s; the program never
-// calls it. The environment variable DORALIX_TEST_DELETE_ALL_STEP_MS does the
-// same for a doralix-cli started by a test. A negative value restores 10 ms.
-void SetDeleteAllStepMsForTests(int ms);
 
 } // namespace doralix::cards

@@ -82,7 +82,7 @@ AddCardPage::AddCardPage(QWidget *window, QWidget *parent) : QWidget(parent)
     pnlAddCard_CardData->hide();
 
     tmrAddCard.setObjectName(QStringLiteral("tmrAddCard"));
-    tmrAddCard.setInterval(kEnrolmentPollMs);
+    tmrAddCard.setInterval(kEnrolmentPoll);
     tmrAddCard.setProperty("tag", 0);
 }
 

@@ -4,6 +4,8 @@
 // card-ID length list, and the enrolment monitor panel shown while enrolment
 // runs. Its captions are fixed English texts.
 
+#include "link/protocol_waits.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -13,8 +15,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace doralix::cards {
-
-inline constexpr int kEnrolmentPollMs = 300;
 
 class AddCardPage : public QWidget
 {

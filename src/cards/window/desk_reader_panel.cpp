@@ -57,7 +57,7 @@ DeskReaderPanel::DeskReaderPanel(QWidget *window) : QFrame(window)
     layout->addRow(btnStop);
 
     tmrCom.setObjectName(QStringLiteral("tmrCom"));
-    tmrCom.setInterval(kDeskReaderPollMs);
+    tmrCom.setInterval(kDeskReaderPoll);
     tmrCom.setProperty("tag", 0);
     ApplyCaptions();
     adjustSize();

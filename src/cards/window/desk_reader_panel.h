@@ -3,6 +3,8 @@
 // be added, with the number, AppNo, APB and PIN the user may adjust, shown
 // over the window while a desk reader is polled.
 
+#include "link/protocol_waits.h"
+
 #include <QFrame>
 #include <QTimer>
 
@@ -12,8 +14,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace doralix::cards {
-
-inline constexpr int kDeskReaderPollMs = 300;
 
 class DeskReaderPanel : public QFrame
 {

@@ -138,7 +138,7 @@ void SendBackupLines(const QList<QByteArray> &commands, GroupRestoreOutcome *out
 {
     for (const QByteArray &command : commands) {
         ++outcome->linesSent;
-        if (!SendCommand(command, command.left(2)))
+        if (!SendCommand(command, command.left(2)).Good())
             ++outcome->linesFailed;
     }
 }

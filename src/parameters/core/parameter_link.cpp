@@ -13,14 +13,11 @@ SendHook &Hook()
 bool g_silentMode = false;
 } // namespace
 
-bool SendCommand(const QByteArray &command, const QByteArray &echo, TransactionResult *result)
+TransactionReply SendCommand(const QByteArray &command, const QByteArray &echo)
 {
     if (const SendHook &hook = Hook())
         hook();
-    const TransactionResult outcome = SendWithRetry(command, echo);
-    if (result)
-        *result = outcome;
-    return outcome == kGoodReply;
+    return SendWithRetry(command, echo);
 }
 
 SendHook SetSendHook(SendHook hook)

@@ -11,11 +11,10 @@
 namespace doralix::parameters {
 
 // Sends CurrentDeviceId + `command` and skips CurrentDeviceId + `echo` in the
-// reply; up to five attempts. True only on a good reply; then the link's
-// ReplyData()/ReplyLength() describe it. `result`, when given, receives the
-// outcome of the last attempt (a refusal tells a controller that lacks a
-// setting apart from one that did not answer).
-bool SendCommand(const QByteArray &command, const QByteArray &echo, TransactionResult *result = nullptr);
+// reply; up to five attempts. Returns the last attempt's reply: good, or the
+// outcome that tells a controller that lacks a setting (a refusal) apart
+// from one that did not answer.
+TransactionReply SendCommand(const QByteArray &command, const QByteArray &echo);
 
 // Runs before every SendCommand; empty for none. Returns the previous hook.
 using SendHook = std::function<void()>;

@@ -5,18 +5,13 @@
 namespace doralix::parameters {
 
 namespace {
-int g_testWaitMs = 0;
 constexpr int kTickMs = 50;
 } // namespace
-
-int PlugAndPlayWaitMs() { return g_testWaitMs > 0 ? g_testWaitMs : kPlugAndPlayWaitMs; }
-
-void SetPlugAndPlayWaitForTesting(int ms) { g_testWaitMs = ms; }
 
 void WaitForPlugAndPlay(const std::function<void(qint64 elapsedMs)> &tick)
 {
     const qint64 start = MonotonicMs();
-    const int limit = PlugAndPlayWaitMs();
+    const qint64 limit = Waits().plugAndPlayWait.count();
     for (;;) {
         const qint64 elapsed = MonotonicMs() - start;
         if (tick)

@@ -30,9 +30,12 @@ QByteArray BackupLine(const ReadStep &step, const QByteArray &reply) { return st
 bool RunReadStep(const ReadStep &step, QByteArray *reply, TransactionResult *result)
 {
     reply->clear();
-    if (!SendCommand(step.command, step.echo, result))
+    const TransactionReply sent = SendCommand(step.command, step.echo);
+    if (result)
+        *result = sent.result;
+    if (!sent.Good())
         return false;
-    *reply = Link().ReplyData();
+    *reply = sent.data;
     return ReplyAccepted(step, *reply);
 }
 

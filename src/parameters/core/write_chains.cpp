@@ -10,7 +10,7 @@ WriteOutcome RunWriteChains(const QList<WriteChain> &chains)
     for (const WriteChain &chain : chains) {
         for (qsizetype i = 0; i < chain.size(); ++i) {
             ++outcome.sent;
-            if (!SendCommand(chain[i], chain[i].left(2))) {
+            if (!SendCommand(chain[i], chain[i].left(2)).Good()) {
                 ++outcome.failed;
                 outcome.notSent += int(chain.size() - i - 1);
                 break;

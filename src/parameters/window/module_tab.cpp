@@ -225,8 +225,8 @@ void ModuleTab::btnGetMDIDClick()
 {
     CommandFrame frame(m_host, false);
     const auto command = ModuleBusIdRead(m_cmbMDType->currentIndex(), m_edMDSN->text().toLatin1());
-    const bool sent = command && SendCommand(*command, cmd::ModuleBusId);
-    const auto busId = sent ? BusIdFromReply(Link().ReplyData()) : std::nullopt;
+    const TransactionReply sent = command ? SendCommand(*command, cmd::ModuleBusId) : TransactionReply{};
+    const auto busId = sent.Good() ? BusIdFromReply(sent.data) : std::nullopt;
     if (busId)
         m_edMDID->setText(QString(*busId));
     if (m_host.Interactive())
@@ -237,7 +237,7 @@ void ModuleTab::btnModulePnPClick()
 {
     CommandFrame frame(m_host, true);
     TfrmProcess &progress = m_host.ProgressWindow();
-    const bool started = SendCommand(QByteArray(cmd::PlugAndPlay) + kPlugAndPlayStart, cmd::PlugAndPlay);
+    const bool started = SendCommand(QByteArray(cmd::PlugAndPlay) + kPlugAndPlayStart, cmd::PlugAndPlay).Good();
     if (started) {
         BeginProgress(QStringLiteral("Module PlugPlay (%1 Sec)").arg(kPlugAndPlaySeconds), QString(), 0,
                       kPlugAndPlaySeconds);

@@ -42,8 +42,9 @@ std::optional<QString> ReadClockExchanges(const std::function<QString()> &versio
             return std::nullopt;
         const QByteArray id = link.CurrentDeviceId();
         const QByteArray letters = ClockReadCommand(versionText ? versionText() : QString());
-        if (link.Transact(id + letters, EchoSkip(id)) == kGoodReply)
-            return FormatDeviceClock(link.ReplyData());
+        const TransactionReply reply = link.Transact(id + letters, EchoSkip(id));
+        if (reply.Good())
+            return FormatDeviceClock(reply.data);
     }
     return std::nullopt;
 }
@@ -66,7 +67,7 @@ int SendClockSettings(const std::function<QDateTime()> &now, const std::function
             if (stop && stop())
                 return accepted;
             const QByteArray id = link.CurrentDeviceId();
-            if (link.Transact(SetClockRequest(id, now()), EchoSkip(id)) == kGoodReply) {
+            if (link.Transact(SetClockRequest(id, now()), EchoSkip(id)).Good()) {
                 ++accepted;
                 break;
             }

@@ -3,6 +3,8 @@
 // setting it from the PC's time, and the date/time text shown for both
 // clocks. Talks to the controller only through the link; no widgets.
 
+#include "link/protocol_waits.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -10,10 +12,6 @@
 #include <optional>
 
 namespace doralix {
-
-inline constexpr int kClockReadAttempts = 30;
-inline constexpr int kClockSetSends = 30;
-inline constexpr int kClockSetAttemptsPerSend = 5;
 
 // "2015/11/26   14:05:09": the layout of both clock panels.
 QString FormatClock(const QDateTime &time);

@@ -17,36 +17,36 @@ QByteArray SerialSpeedCommand(SerialSpeed speed)
     return QByteArray(cmd::SerialPortSettings) + (speed == SerialSpeed::Fast115200NoParity ? "001400" : "001002");
 }
 
-TransactionResult TransactUntilGood(const QByteArray &text, int skip, int attempts, const std::function<bool()> &stop)
+TransactionReply TransactUntilGood(const QByteArray &text, int skip, int attempts, const std::function<bool()> &stop)
 {
-    TransactionResult result = kNothingExchanged;
+    TransactionReply reply;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (stop && stop())
             break;
-        result = Link().Transact(text, skip);
-        if (result == kGoodReply)
+        reply = Link().Transact(text, skip);
+        if (reply.Good())
             break;
     }
-    return result;
+    return reply;
 }
 
 TransactionResult RestartController(RestartKind kind, const std::function<bool()> &stop)
 {
     const QByteArray id = Link().CurrentDeviceId();
     // The reply echoes the two digits of the sub-command as well.
-    return TransactUntilGood(id + RestartCommand(kind), EchoSkip(id) + 2, kRestartAttempts, stop);
+    return TransactUntilGood(id + RestartCommand(kind), EchoSkip(id) + 2, kRestartAttempts, stop).result;
 }
 
 TransactionResult SetSerialSpeed(SerialSpeed speed, const std::function<bool()> &stop)
 {
     const QByteArray id = Link().CurrentDeviceId();
-    return TransactUntilGood(id + SerialSpeedCommand(speed), EchoSkip(id), kSerialSpeedAttempts, stop);
+    return TransactUntilGood(id + SerialSpeedCommand(speed), EchoSkip(id), kSerialSpeedAttempts, stop).result;
 }
 
 TransactionResult SetAddressBySerial(const QByteArray &serialNumber, const QByteArray &newAddress)
 {
     const QByteArray text = QByteArray(cmd::BroadcastAddress) + cmd::SetIdBySerial + serialNumber + newAddress;
-    return Link().Transact(text, EchoSkip(Link().CurrentDeviceId()));
+    return Link().Transact(text, EchoSkip(Link().CurrentDeviceId())).result;
 }
 
 int LoopCountFromText(const QString &text)
@@ -64,9 +64,9 @@ int RunLoopTest(int count, const LoopTestReport &report)
         if (report.exchangeStarted)
             report.exchangeStarted(k);
         const QByteArray id = link.CurrentDeviceId();
-        const TransactionResult result = link.Transact(id + cmd::ReadClock, EchoSkip(id));
+        const bool good = link.Transact(id + cmd::ReadClock, EchoSkip(id)).Good();
         PumpEvents();
-        if (result != kGoodReply) {
+        if (!good) {
             ++errors;
             if (report.errorCounted)
                 report.errorCounted(errors);

@@ -3,6 +3,7 @@
 // the link's current address: loop test, reboot and re-initialise, serial
 // speed change and setting the address by serial number. No widgets.
 
+#include "link/protocol_waits.h"
 #include "link/transaction_result.h"
 
 #include <QByteArray>
@@ -12,8 +13,6 @@
 namespace doralix {
 
 inline constexpr int kDefaultLoopCount = 10;
-inline constexpr int kRestartAttempts = 3;
-inline constexpr int kSerialSpeedAttempts = 5;
 
 enum class RestartKind { Reboot, Initialise };
 enum class SerialSpeed { Fast115200NoParity, Normal19200EvenParity };
@@ -23,9 +22,9 @@ QByteArray RestartCommand(RestartKind kind);
 QByteArray SerialSpeedCommand(SerialSpeed speed);
 
 // Exchanges `text` (skipping `skip` reply characters) up to `attempts` times
-// without pauses, stopping at the first good reply. Returns the last result.
-TransactionResult TransactUntilGood(const QByteArray &text, int skip, int attempts,
-                                    const std::function<bool()> &stop = {});
+// without pauses, stopping at the first good reply. Returns the last reply.
+TransactionReply TransactUntilGood(const QByteArray &text, int skip, int attempts,
+                                   const std::function<bool()> &stop = {});
 
 // Reboot or re-initialise: up to 3 attempts. The caller closes the link
 // afterwards whatever the result: the controller restarts.

@@ -25,31 +25,32 @@ ControllerIdentification::ControllerIdentification(IdentificationObserver &obser
 {
 }
 
-int ControllerIdentification::Exchange(const QByteArray &text, int skip)
+TransactionReply ControllerIdentification::Exchange(const QByteArray &text, int skip)
 {
     if (m_transport == Transport::Serial)
-        PumpingSleep(kSerialAttemptPauseMs);
+        PumpingSleep(kSerialAttemptPause);
     if (Stopped())
-        return kNothingExchanged;
+        return {kNothingExchanged, {}};
     return Link().Transact(text, skip);
 }
 
-bool ControllerIdentification::SerialNumberStep(int attempts, bool intoEdits, int pauseAfterFailureMs)
+bool ControllerIdentification::SerialNumberStep(int attempts, bool intoEdits,
+                                                std::chrono::milliseconds pauseAfterFailure)
 {
     DeviceLink &link = Link();
     for (int attempt = 0; attempt < attempts && !Stopped(); ++attempt) {
         const QByteArray id = link.CurrentDeviceId();
-        if (Exchange(id + cmd::ReadSerialNumber, EchoSkip(id)) == kGoodReply
-            && link.ReplyLength() >= kSerialNumberMinLength) {
-            m_facts.serialNumber = link.ReplyData();
+        const TransactionReply reply = Exchange(id + cmd::ReadSerialNumber, EchoSkip(id));
+        if (reply.Good() && reply.Length() >= kSerialNumberMinLength) {
+            m_facts.serialNumber = reply.data;
             m_facts.serialNumberValid = true;
             if (intoEdits)
                 m_observer.RememberSerial(m_facts.serialNumber);
             m_observer.SerialNumberRead(m_facts.serialNumber, intoEdits);
             return true;
         }
-        if (pauseAfterFailureMs > 0)
-            PumpingSleep(pauseAfterFailureMs);
+        if (pauseAfterFailure > std::chrono::milliseconds::zero())
+            PumpingSleep(pauseAfterFailure);
     }
     return false;
 }
@@ -59,9 +60,10 @@ bool ControllerIdentification::AddressStep(int attempts)
     DeviceLink &link = Link();
     const QByteArray request = QByteArray(cmd::BroadcastAddress) + cmd::Address;
     for (int attempt = 0; attempt < attempts && !Stopped(); ++attempt) {
-        if (Exchange(request, EchoSkip(cmd::BroadcastAddress)) != kGoodReply || link.ReplyLength() <= kShortReplyLength)
+        const TransactionReply reply = Exchange(request, EchoSkip(cmd::BroadcastAddress));
+        if (!reply.Good() || reply.Length() <= kShortReplyLength)
             continue;
-        const QByteArray digits = link.ReplyData().right(kAddressDigits);
+        const QByteArray digits = reply.data.right(kAddressDigits);
         const int address = NumberOr(QString::fromLatin1(digits), 0);
         if (address <= 0)
             continue;
@@ -76,10 +78,10 @@ void ControllerIdentification::SetIdProbe()
 {
     if (Stopped())
         return;
-    DeviceLink &link = Link();
     const QByteArray request = QByteArray(cmd::BroadcastAddress) + cmd::SetIdBySerial
         + m_observer.ProbeSerialNumber().left(kSerialNumberDigits);
-    if (Exchange(request, EchoSkip(cmd::BroadcastAddress)) == kGoodReply && link.ReplyLength() > kShortReplyLength) {
+    const TransactionReply reply = Exchange(request, EchoSkip(cmd::BroadcastAddress));
+    if (reply.Good() && reply.Length() > kShortReplyLength) {
         m_facts.setIdSupported = true;
         m_observer.SetIdSupported();
     }
@@ -93,12 +95,12 @@ bool ControllerIdentification::TcpReconnectProbe()
     DeviceLink &link = Link();
     const QByteArray request = QByteArray(cmd::BroadcastAddress) + cmd::SetIdBySerial + serial.left(kSerialNumberDigits);
     for (int attempt = 0; attempt < kTcpStepAttempts && !Stopped(); ++attempt) {
-        PumpingSleep(kSerialAttemptPauseMs);
+        PumpingSleep(kSerialAttemptPause);
         if (Stopped())
             return false;
-        if (link.Transact(request, EchoSkip(cmd::BroadcastAddress)) == kGoodReply
-            && link.ReplyLength() > kShortReplyLength) {
-            link.SetCurrentDeviceId(AddressText(NumberOr(QString::fromLatin1(link.ReplyData()), 1)));
+        const TransactionReply reply = link.Transact(request, EchoSkip(cmd::BroadcastAddress));
+        if (reply.Good() && reply.Length() > kShortReplyLength) {
+            link.SetCurrentDeviceId(AddressText(NumberOr(QString::fromLatin1(reply.data), 1)));
             m_observer.AddressFound(link.CurrentDeviceId());
             m_facts.setIdSupported = true;
             m_observer.SetIdSupported();
@@ -108,14 +110,15 @@ bool ControllerIdentification::TcpReconnectProbe()
     return false;
 }
 
-bool ControllerIdentification::VersionStep(int attempts, int pauseAfterFailureMs)
+bool ControllerIdentification::VersionStep(int attempts, std::chrono::milliseconds pauseAfterFailure)
 {
     DeviceLink &link = Link();
     for (int attempt = 0; attempt < attempts && !Stopped(); ++attempt) {
         const QByteArray id = link.CurrentDeviceId();
-        if (Exchange(id + cmd::ReadVersion, EchoSkip(id)) == kGoodReply && link.ReplyLength() >= kVersionMinLength) {
+        const TransactionReply reply = Exchange(id + cmd::ReadVersion, EchoSkip(id));
+        if (reply.Good() && reply.Length() >= kVersionMinLength) {
             link.SetDeviceIdentified(true);
-            m_facts.version = QString::fromLatin1(link.ReplyData()).trimmed();
+            m_facts.version = QString::fromLatin1(reply.data).trimmed();
             m_observer.VersionRead(m_facts.version);
             ReadinessProbe();
             if (Stopped())
@@ -123,8 +126,8 @@ bool ControllerIdentification::VersionStep(int attempts, int pauseAfterFailureMs
             m_observer.ReadClock();
             return true;
         }
-        if (pauseAfterFailureMs > 0)
-            PumpingSleep(pauseAfterFailureMs);
+        if (pauseAfterFailure > std::chrono::milliseconds::zero())
+            PumpingSleep(pauseAfterFailure);
     }
     return false;
 }
@@ -134,7 +137,8 @@ void ControllerIdentification::ReadinessProbe()
     DeviceLink &link = Link();
     for (int attempt = 0; attempt < kReadinessAttempts && !Stopped(); ++attempt) {
         const QByteArray id = link.CurrentDeviceId();
-        if (Exchange(id + cmd::SystemItem + "01", EchoSkip(id)) == kGoodReply && link.ReplyLength() > 0) {
+        const TransactionReply reply = Exchange(id + cmd::SystemItem + "01", EchoSkip(id));
+        if (reply.Good() && reply.Length() > 0) {
             m_facts.versionValid = true;
             m_observer.VersionConfirmed();
             return;
@@ -245,8 +249,8 @@ bool ControllerIdentification::IdentifyOverUdp()
     m_transport = Transport::Udp;
     DeviceLink &link = Link();
     link.SetDeviceIdentified(false);
-    if (SerialNumberStep(kUdpStepAttempts, false, kUdpRetryPauseMs) && !Stopped()) {
-        if (VersionStep(kUdpStepAttempts, kUdpRetryPauseMs))
+    if (SerialNumberStep(kUdpStepAttempts, false, kUdpRetryPause) && !Stopped()) {
+        if (VersionStep(kUdpStepAttempts, kUdpRetryPause))
             m_observer.SaveSettings();
     }
     qCDebug(lcIdentify) << "UDP identification" << link.DeviceIdentified();

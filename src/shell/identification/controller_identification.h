@@ -4,18 +4,14 @@
 // Talks only to the link; reports what it learns through an observer, so the
 // main window and the command-line program run the same steps.
 
+#include "link/protocol_waits.h"
+#include "link/transaction_result.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace doralix {
 
-inline constexpr int kSerialAttemptPauseMs = 50;   // before every serial attempt
-inline constexpr int kUdpRetryPauseMs = 10;        // after every failed UDP attempt
-inline constexpr int kSerialStepAttempts = 2;
-inline constexpr int kTcpStepAttempts = 3;
-inline constexpr int kUdpStepAttempts = 5;
-inline constexpr int kTcpPasses = 2;
-inline constexpr int kReadinessAttempts = 5;
 inline constexpr int kSerialNumberMinLength = 8;   // a shorter serial-number reply is refused
 inline constexpr int kVersionMinLength = 8;        // a shorter version reply is refused
 
@@ -97,8 +93,8 @@ private:
 
     bool Stopped() const { return m_observer.Abandoned(); }
     // One attempt: the serial transport waits 50 ms first, letting events run.
-    int Exchange(const QByteArray &text, int skip);
-    bool SerialNumberStep(int attempts, bool intoEdits, int pauseAfterFailureMs = 0);
+    TransactionReply Exchange(const QByteArray &text, int skip);
+    bool SerialNumberStep(int attempts, bool intoEdits, std::chrono::milliseconds pauseAfterFailure = {});
     // The serial-number step on the open serial port, and when the address
     // may be wrong, the address step and the serial-number step again.
     bool FindOnSerialPort(bool addressUnknown);
@@ -107,7 +103,7 @@ private:
     bool AddressStep(int attempts);
     void SetIdProbe();
     bool TcpReconnectProbe();
-    bool VersionStep(int attempts, int pauseAfterFailureMs = 0);
+    bool VersionStep(int attempts, std::chrono::milliseconds pauseAfterFailure = {});
     void ReadinessProbe();
 
     ControllerFacts m_facts;

@@ -1,6 +1,7 @@
 #include "shell/main_window/main_window.h"
 
 #include "link/device_link.h"
+#include "link/protocol_waits.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/serial_port_directory.h"
@@ -271,7 +272,7 @@ void TfrmQX440NT::KeepAlive()
     if (!link.DeviceIdentified() || m_connecting || link.IsBusy() || m_pages->ActivePage() != ConnectionPage::Tcp
         || !link.IsTcpActive())
         return;
-    if (link.LastTcpActivity().secsTo(QDateTime::currentDateTimeUtc()) > CurrentTcpWaits().keepAliveIdleSeconds)
+    if (link.LastTcpActivity().secsTo(QDateTime::currentDateTimeUtc()) > Waits().keepAliveIdle.count())
         ReadDeviceClock();
 }
 

@@ -30,26 +30,11 @@ inline constexpr int kClockFirstTickMs = 1;
 inline constexpr int kClockTickMs = 900;
 inline constexpr int kScanBlinkMs = 100;
 inline constexpr int kConnectTimerMs = 200;
-inline constexpr int kTcpConnectLimitSeconds = 30;
-inline constexpr int kKeepAliveIdleSeconds = 10;
 inline constexpr int kTestAreaClicks = 15;
 inline constexpr QSize kInitialWindowSize{540, 600};
 inline constexpr QSize kTestAreaWindowSize{900, 560};
 inline constexpr QSize kPlainWindowSize{491, 560};
 inline constexpr int kMainPanelWidthWithTestArea = 470;
-
-// The two TCP waits of the window: how long a connection attempt may take,
-// and how long an identified TCP link may stay idle before the keep-alive
-// reads the clock.
-struct TcpWaits
-{
-    int connectLimitSeconds = kTcpConnectLimitSeconds;
-    int keepAliveIdleSeconds = kKeepAliveIdleSeconds;
-};
-const TcpWaits &CurrentTcpWaits();
-// Test-only: shorter waits (a value of 0 or less keeps the program's own).
-// Nothing else in the program changes them.
-void SetTcpWaitsForTesting(const TcpWaits &waits);
 
 class TfrmQX440NT : public QMainWindow
 {

@@ -4,6 +4,7 @@
 #include "shell/main_window/main_window.h"
 
 #include "link/device_link.h"
+#include "link/protocol_waits.h"
 #include "platform/clock.h"
 #include "platform/serial_port_directory.h"
 #include "shell/catalogue/text_catalogue.h"
@@ -25,24 +26,12 @@
 namespace doralix {
 
 namespace {
-TcpWaits g_tcpWaits;
 
 void Beep()
 {
     QApplication::beep();
 }
 } // namespace
-
-const TcpWaits &CurrentTcpWaits()
-{
-    return g_tcpWaits;
-}
-
-void SetTcpWaitsForTesting(const TcpWaits &waits)
-{
-    g_tcpWaits.connectLimitSeconds = waits.connectLimitSeconds > 0 ? waits.connectLimitSeconds : kTcpConnectLimitSeconds;
-    g_tcpWaits.keepAliveIdleSeconds = waits.keepAliveIdleSeconds > 0 ? waits.keepAliveIdleSeconds : kKeepAliveIdleSeconds;
-}
 
 // Shows what an identification finds in the window's controls, and stops the
 // identification when the window has gone.
@@ -254,7 +243,7 @@ void TfrmQX440NT::btnTcpConnectClick()
 void TfrmQX440NT::tmrConnectTimer()
 {
     const qint64 elapsed = (MonotonicMs() - m_connectStartMs) / 1000;
-    const int limit = g_tcpWaits.connectLimitSeconds;
+    const qint64 limit = Waits().tcpConnectLimit.count();
     if (elapsed < limit && (m_tcpTagged || Link().IsTcpActive())) {
         SetStatus(Text(text::kScanning) + u' ' + QString::number(limit - elapsed), true);
         return;
