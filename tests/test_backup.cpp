@@ -263,22 +263,27 @@ void BackupTest::absentOptionalSettingsLeaveOutTheirLine()
 
 void BackupTest::failedBackupKeepsEarlierFile_data()
 {
+    QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("refused");
     QTest::addColumn<QByteArray>("silent");
     QTest::addColumn<QString>("problem");
     // Every controller has a controller ID and the items not hidden at
     // opening: a refusal or silence loses them, and the earlier file stays.
-    QTest::newRow("controller ID refused") << QByteArray("AC") << QByteArray() << "1 of its reads failed (AC)";
-    QTest::newRow("required item unanswered") << QByteArray() << QByteArray("AF11") << "1 of its reads failed (AF11)";
-    QTest::newRow("required item refused") << QByteArray("AF14") << QByteArray() << "1 of its reads failed (AF14)";
+    QTest::newRow("controller ID refused") << "01.txt" << QByteArray("AC") << QByteArray() << "1 of its reads failed (AC)";
+    QTest::newRow("required item unanswered") << "01.txt" << QByteArray() << QByteArray("AF11") << "1 of its reads failed (AF11)";
+    QTest::newRow("required item refused") << "01.txt" << QByteArray("AF14") << QByteArray() << "1 of its reads failed (AF14)";
+    // The PINs after a failed one of the same kind are not asked for: lost too.
+    QTest::newRow("anti-forced PIN refused") << "09.txt" << QByteArray("BD03") << QByteArray()
+                                             << "2 of its reads failed (BD03, BD04)";
 }
 
 void BackupTest::failedBackupKeepsEarlierFile()
 {
+    QFETCH(QString, file);
     QFETCH(QByteArray, refused);
     QFETCH(QByteArray, silent);
     QFETCH(QString, problem);
-    const QString path = m_dir.filePath("01.txt");
+    const QString path = m_dir.filePath(file);
     WriteFile(path, "AC0001\r\nAF011\r\n");
     if (!refused.isEmpty())
         m_sim.controller->SetForcedRefusals({{refused, 'E'}});
@@ -287,7 +292,7 @@ void BackupTest::failedBackupKeepsEarlierFile()
     Backup(m_dir.path());
     QCOMPARE(FileContent(path), QByteArray("AC0001\r\nAF011\r\n"));
     QVERIFY(!m_window->LastBackup().Complete());
-    QCOMPARE(m_sim.MessageTexts(), QStringList{"ERROR!\n01.txt: " + problem + "; the file was left as it was"});
+    QCOMPARE(m_sim.MessageTexts(), QStringList{"ERROR!\n" + file + ": " + problem + "; the file was left as it was"});
 }
 
 void BackupTest::wrongLengthAnswerLeavesOutOnlyItsLine_data()

@@ -28,14 +28,15 @@ QByteArray Alphabet(const records::RecordShape &shape)
     return printable;
 }
 
-// Records of `shape` that reach every end of its value space: each
-// character of the alphabet in every position, or the lowest and highest
-// value for a record that is a number.
+// Records of `shape` over its whole value space: every value of a record
+// that is a number, or each character of the alphabet in every position.
 QList<QByteArray> SampleData(const records::RecordShape &shape)
 {
     if (shape.minValue >= 0) {
-        return {QByteArray::number(shape.minValue).rightJustified(shape.dataLength, '0'),
-                QByteArray::number(shape.maxValue).rightJustified(shape.dataLength, '0')};
+        QList<QByteArray> values;
+        for (int value = shape.minValue; value <= shape.maxValue; ++value)
+            values.append(QByteArray::number(value).rightJustified(shape.dataLength, '0'));
+        return values;
     }
     QList<QByteArray> samples;
     for (char c : Alphabet(shape))

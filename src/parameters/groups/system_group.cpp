@@ -43,18 +43,10 @@ constexpr std::array<const FieldLayout *, 3> kLayouts{&kSerialPortLayout, &kPush
 
 ReadStep ControllerIdStep() { return RecordReadStep(records::kControllerId, 1, G::System); }
 
-ReadStep ItemStep(int number)
+ReadStep ItemStep(const SystemItemDef &item)
 {
-    const SystemItemDef *item = FindSystemItem(number);
-    ReadStep step;
-    if (item) {
-        step = RecordReadStep(ShapeOf(*item), number, G::System);
-        step.optional = item->optional;
-    } else {
-        step.number = number;
-        step.command = QByteArray(cmd::SystemItem) + QByteArray::number(number).rightJustified(2, '0');
-        step.echo = cmd::SystemItem;
-    }
+    ReadStep step = RecordReadStep(ShapeOf(item), item.number, G::System);
+    step.optional = item.optional;
     return AtLeast(step, 1);
 }
 
@@ -85,7 +77,7 @@ QList<ReadStep> SystemReadSteps()
 {
     QList<ReadStep> steps{ControllerIdStep()};
     for (const SystemItemDef &item : SystemItems())
-        steps.append(ItemStep(item.number));
+        steps.append(ItemStep(item));
     steps.append(SerialPortStep(kPort4A));
     steps.append(SerialPortStep(kPort4R));
     steps.append(PushButtonStep());

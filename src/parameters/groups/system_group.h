@@ -4,6 +4,7 @@
 // Module Process tab but saved with this group, the Wiegand reader IDs and
 // the module table.
 
+#include "parameters/core/system_items.h"
 #include "parameters/groups/group_definition.h"
 
 namespace doralix::parameters {
@@ -14,7 +15,7 @@ inline constexpr int kPort4A = 0;
 inline constexpr int kPort4R = 1;
 
 ReadStep ControllerIdStep();
-ReadStep ItemStep(int number);
+ReadStep ItemStep(const SystemItemDef &item);
 ReadStep SerialPortStep(int port);
 ReadStep PushButtonStep();
 ReadStep WiegandStep();

@@ -360,12 +360,13 @@ void TfrmParameter::btn101Click()
     if (!button)
         return;
     const int number = button->property(kTagProperty).toInt();
-    if (!ItemBox(number)) {
+    const SystemItemDef *item = FindSystemItem(number);
+    if (!item || !ItemBox(number)) {
         // Not an item: nothing is sent.
         CommandFrame frame(*this, false);
         return;
     }
-    RunReads({ItemStep(number)});
+    RunReads({ItemStep(*item)});
 }
 
 void TfrmParameter::btn201Click()
