@@ -5,5 +5,6 @@
 namespace doralix::parameters {
 
 enum class ParameterGroup { System, DoorSet, Timer, TimeZone, AppSet, DiSet, DoSet, Flow, Pin, Elevator, Module };
+inline constexpr int kGroupCount = 11;
 
 } // namespace doralix::parameters

@@ -34,7 +34,7 @@ constexpr GroupDefinition kElevatorGroup =
     Unbuilt(G::Elevator, "10.txt", "mem_elevator_save", "btnElevator_RxAll", "btnElevator_TxAll", "ts11");
 
 // One row per group, in file order (and in the order of ParameterGroup).
-constexpr std::array<const GroupDefinition *, 11> kGroups{
+constexpr std::array<const GroupDefinition *, kGroupCount> kGroups{
     &kSystemGroup,   // 01.txt
     &kDoorSetGroup,  // 02.txt
     &kTimerGroup,    // 03.txt

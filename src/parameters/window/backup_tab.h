@@ -13,8 +13,6 @@ class QPushButton;
 
 namespace doralix::parameters {
 
-inline constexpr int kGroupCount = 11;
-
 class BackupTab : public QWidget
 {
     Q_OBJECT

@@ -81,7 +81,6 @@ QPushButton *NewButton(const QString &name, const QString &caption, QWidget *par
 
 } // namespace
 
-
 TfrmParameter::TfrmParameter(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmParameter"));
