@@ -1,6 +1,5 @@
 #include "parameters/core/read_steps.h"
 
-#include "link/device_link.h"
 #include "parameters/core/parameter_link.h"
 
 #include <QSet>

@@ -2,6 +2,7 @@
 
 #include "link/device_link.h"
 #include "parameters/core/backup_files.h"
+#include "parameters/window/item_row.h"
 #include "parameters/window/wait_cursor.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -28,13 +29,6 @@ constexpr char kRestoreError[] = "ERROR!";
 constexpr char kFolderDialogTitle[] = "Select a Path";
 
 bool IsFolder(const QString &path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
-
-QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
 
 } // namespace
 

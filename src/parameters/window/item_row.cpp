@@ -17,10 +17,16 @@ QString TwoDigits(int number) { return QString::number(number).rightJustified(2,
 
 } // namespace
 
-QPushButton *NewRowButton(const QString &name, const QString &caption, QWidget *parent)
+QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
+    return button;
+}
+
+QPushButton *NewRowButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    QPushButton *button = NewButton(name, caption, parent);
     button->setFixedWidth(kRowButtonWidth);
     return button;
 }

@@ -24,6 +24,8 @@ struct ItemRow
 };
 
 ItemRow NewItemRow(const SystemItemDef &item, QWidget *parent);
+// A button named `name` (the tabs' object names are what tests find them by).
+QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent);
 // A narrow Get or Set button of a setting's row.
 QPushButton *NewRowButton(const QString &name, const QString &caption, QWidget *parent);
 // Puts the row into `grid` at `row`, from column `column` on (four columns).

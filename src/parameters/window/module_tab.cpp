@@ -1,7 +1,6 @@
 #include "parameters/window/module_tab.h"
 
 #include "link/command_index.h"
-#include "link/device_link.h"
 #include "parameters/core/field_layout.h"
 #include "parameters/core/module_codes.h"
 #include "parameters/core/parameter_link.h"
@@ -31,13 +30,6 @@ constexpr int kModuleItem = 76;
 constexpr int kUnreadableBusId = 1;
 constexpr char kPlugAndPlayStart[] = "01";
 const int kWiegandDefaults[kWiegandInputs] = {1, 2, 0, 0};
-
-QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
 
 QStringList WiegandEntries()
 {

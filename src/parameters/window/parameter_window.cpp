@@ -4,6 +4,7 @@
 #include "parameters/core/backup_files.h"
 #include "parameters/groups/system_group.h"
 #include "parameters/window/about_notes.h"
+#include "parameters/window/item_row.h"
 #include "parameters/window/module_tab.h"
 #include "parameters/window/pin_tab.h"
 #include "parameters/window/read_frame.h"
@@ -71,13 +72,6 @@ constexpr TabDef kTabs[kTabCount] = {
     {"ts11", "Elevator", text::kElevatorFloorControl, nullptr},
     {"ts12", "Anti-Forced / Open PIN", text::kAntiForcedOpenPin, &NewTab<PinTab>},
 };
-
-QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
 
 } // namespace
 
