@@ -497,6 +497,9 @@ void BackupTest::cliWritesTheWindowsFolderAndRestoresIt_data()
     QTest::addColumn<QString>("transport");
     QTest::newRow("tcp") << "--tcp";
     QTest::newRow("udp") << "--udp";
+#ifdef Q_OS_UNIX
+    QTest::newRow("serial") << "--serial";
+#endif
 }
 
 void BackupTest::cliWritesTheWindowsFolderAndRestoresIt()
@@ -508,6 +511,12 @@ void BackupTest::cliWritesTheWindowsFolderAndRestoresIt()
     if (transport == QLatin1String("--tcp")) {
         QVERIFY(m_sim.server->ListenTcp(QHostAddress::LocalHost, 0));
         address = QStringLiteral("127.0.0.1:%1").arg(m_sim.server->TcpPort());
+    } else if (transport == QLatin1String("--serial")) {
+        // A pseudo-terminal, named by its path.
+        const QString link = m_dir.filePath(QStringLiteral("com"));
+        QString error;
+        QVERIFY2(m_sim.server->OpenPty(link, &error), qPrintable(error));
+        address = link;
     } else {
         // The controller answers the sender; the program takes any free local port.
         address = QStringLiteral("127.0.0.1:%1:0").arg(m_sim.server->UdpPort());
@@ -515,6 +524,10 @@ void BackupTest::cliWritesTheWindowsFolderAndRestoresIt()
     m_sim.SetRecord(records::kPinLockTime, 14, "4321");
     m_sim.SetRecord(records::kPushButtons, 1, "012100003004");
     m_sim.SetRecord(records::kDoorOpenPins, 5, "12AB");
+    m_sim.SetRecord(records::kDoorPins, 1, "1234FFFF5678FFFFFFFFFFFF12345678");
+    m_sim.SetRecord(records::kDoorContacts, 2, "0000100000000000");
+    m_sim.SetRecord(records::kTimers, 7, "08301745");
+    m_sim.SetRecord(records::kTimeZones, 12, "053100");
 
     const QString byWindow = m_dir.filePath("window");
     const QString byCli = m_dir.filePath("cli");
@@ -541,6 +554,10 @@ void BackupTest::cliWritesTheWindowsFolderAndRestoresIt()
     QCOMPARE(m_sim.Record(records::kPinLockTime, 14), QByteArray("4321"));
     QCOMPARE(m_sim.Record(records::kPushButtons, 1), QByteArray("012100003004"));
     QCOMPARE(m_sim.Record(records::kDoorOpenPins, 5), QByteArray("12AB"));
+    // What was restored backs up to the very same files.
+    const QString again = m_dir.filePath("again");
+    RunCli({transport, address, "backup", again});
+    QCOMPARE(Folder(again), Folder(byCli));
 
     WriteFile(QDir(byCli).filePath("02.txt"), "DI9999\r\n");
     const CliRun failing = RunCli({transport, address, "restore", byCli});
