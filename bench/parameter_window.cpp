@@ -1,9 +1,11 @@
 // How long the parameter window takes to open: construction (with the ten
 // thousand PIN lock times), showing and the first paint; then the start-up
-// read (System and PIN groups) from a virtual controller in this process over
-// UDP, and opening the PIN lock time list. Prints the figures; asserts nothing.
+// read (every group read on opening) from a virtual controller in this
+// process over UDP, beside the same reads sent without a window in the same
+// run; and opening the PIN lock time list. Prints the figures; asserts nothing.
 
 #include "link/device_link.h"
+#include "parameters/core/parameter_link.h"
 #include "parameters/groups/group_registry.h"
 #include "parameters/window/parameter_window.h"
 #include "sim/sim_server.h"
@@ -30,6 +32,32 @@ qsizetype EntriesPerOpening()
 }
 const qsizetype kEntriesPerOpening = EntriesPerOpening();
 
+// The groups read on opening, by file.
+QString GroupsReadOnOpening()
+{
+    QStringList files;
+    for (const parameters::GroupDefinition *group : parameters::ParameterGroups()) {
+        if (group->readOnOpen)
+            files << QLatin1String(group->fileName);
+    }
+    return files.join(QLatin1String(", "));
+}
+
+// The same reads sent one after the other, without a window: what the
+// opening costs on the wire alone.
+double BareReadsMs()
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (const parameters::GroupDefinition *group : parameters::ParameterGroups()) {
+        if (!group->readOnOpen)
+            continue;
+        for (const parameters::ReadStep &step : group->ReadSteps())
+            parameters::SendCommand(step.command, step.echo);
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
 double Median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -50,7 +78,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QList<double> construct, shown, startup, popup;
+    QList<double> construct, shown, startup, popup, bare;
     int pinLockValues = 0;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
@@ -75,12 +103,15 @@ int main(int argc, char *argv[])
         popup.append(open.nsecsElapsed() / 1e6);
         pinLockTimes->hidePopup();
         window->hide();
+        window.reset();
+        bare.append(BareReadsMs());
     }
     out << "parameter window, median of " << kRuns << " runs (ms):\n"
         << "  constructed              " << Median(construct) << "\n"
         << "  shown and painted        " << Median(shown) << "\n"
         << "  start-up read finished   " << Median(startup) << " (" << kEntriesPerOpening / 2
-        << " exchanges, virtual controller over UDP)\n"
+        << " exchanges of " << GroupsReadOnOpening() << ", virtual controller over UDP)\n"
+        << "  the same reads, no window " << Median(bare) << " (baseline, same run)\n"
         << "  PIN lock time list shown " << Median(popup) << " (" << pinLockValues << " values)\n";
     return 0;
 }
