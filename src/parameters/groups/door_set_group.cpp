@@ -130,11 +130,11 @@ QByteArray PinField(const QString &text)
 std::optional<int> OpenTimeValue(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    // More digits than the field holds is no open time, whatever their value.
-    if (!IsDecimal(trimmed) || trimmed.size() > kOpenTimeWidth)
+    if (!IsDecimal(trimmed))
         return std::nullopt;
-    const int seconds = trimmed.toInt();
-    return InRange(seconds, kShortestOpenTime, kLongestOpenTime) ? std::optional(seconds) : std::nullopt;
+    bool ok = false;
+    const int seconds = trimmed.toInt(&ok);
+    return ok && InRange(seconds, kShortestOpenTime, kLongestOpenTime) ? std::optional(seconds) : std::nullopt;
 }
 
 ContactStrings EmptyContactStrings()
