@@ -165,8 +165,10 @@ QGroupBox *DoorSetTab::BuildRelay(int number, Door &door)
     grid->addWidget(new QLabel(QLatin1String(kChannelLabel), door.relay), 1, 0);
     grid->addWidget(door.relayChannel, 1, 1, 1, 2);
     grid->addWidget(door.timeLabel, 2, 0);
+    door.openTime->setMaximumWidth(door.openTime->fontMetrics().horizontalAdvance(QStringLiteral("00000")) * 2);
     grid->addWidget(door.openTime, 2, 1);
     grid->addWidget(new QLabel(QLatin1String(kSecondsLabel), door.relay), 2, 2);
+    grid->setColumnStretch(2, 1);
     return door.relay;
 }
 
