@@ -185,7 +185,11 @@ void BackupTest::backupRestoreBackupGivesSameFolder()
     Restore(first);
     QCOMPARE(m_sim.MessageTexts(), QStringList{"OK!"});
     QVERIFY(m_window->RestoreSuccessFlag());
-    QCOMPARE(SharedProgress().ProgressPosition, 1 + int(lines.size() + LoadLines(QDir(first).filePath("09.txt")).size()));
+    // Every line restored moved the bar on by one.
+    qsizetype restoredLines = 0;
+    for (const GroupDefinition *group : ParameterGroups())
+        restoredLines += group->inSequences ? LoadLines(QDir(first).filePath(QLatin1String(group->fileName))).size() : 0;
+    QCOMPARE(SharedProgress().ProgressPosition, 1 + int(restoredLines));
     QCOMPARE(m_sim.Record(records::kPinLockTime, 14), QByteArray("1234"));
     // The restore sends the lines in file order, the controller ID first.
     QStringList requests = m_sim.Requests();
@@ -210,6 +214,10 @@ void BackupTest::factoryBackupFolderBytes()
                    "AF420\r\nAF430\r\nAF440\r\nAF460\r\nAF470\r\nAF490\r\nAF610\r\nAF62000\r\nAF63000\r\n"
                    "AF640\r\nAF65000\r\nAF660\r\nAF73010\r\nAF740\r\nAF750\r\nAF761\r\n"
                    "JG001001001001\r\nAF711200\r\nDCA11A21B31E40\r\n"},
+        {"02.txt", "DI0000\r\nEDFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\r\nJE001005002005003005004005000000000000\r\n"
+                   "DJ00000000000000000\r\nDJ10000000000000000\r\nDJ20000000000000000\r\n"
+                   "DJ30000000000000000\r\nDJ40000000000000000\r\nDJ50000000000000000\r\n"
+                   "DJ60000000000000000\r\nDJ70000000000000000\r\nDJ80000000000000000\r\n"},
         {"09.txt", "BD010000\r\nBD020000\r\nBD030000\r\nBD040000\r\n"
                    "BE00010000\r\nBE00020000\r\nBE00030000\r\nBE00040000\r\nBE00050000\r\nBE00060000\r\n"
                    "BE00070000\r\nBE00080000\r\nBE00090000\r\nBE00100000\r\nBE00110000\r\nBE00120000\r\n"

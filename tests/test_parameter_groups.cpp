@@ -4,6 +4,7 @@
 // the virtual controller uses. A group added to the registry is covered
 // here without a test of its own.
 
+#include "parameters/groups/door_set_group.h"
 #include "parameters/groups/group_registry.h"
 #include "parameters/groups/pin_group.h"
 
@@ -14,6 +15,7 @@ using namespace doralix;
 using namespace doralix::parameters;
 
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
+Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 
@@ -64,6 +66,9 @@ private slots:
     void pinValues_data();
     void pinValues();
     void pinWritesAreTwoChainsOrNothing();
+    void doorOpenTimes_data();
+    void doorOpenTimes();
+    void doorSetWriteIsOneChainOrNothing();
 };
 
 void ParameterGroupsTest::registryHasOneRowPerGroupInFileOrder()
@@ -206,6 +211,51 @@ void ParameterGroupsTest::pinWritesAreTwoChainsOrNothing()
     const PinWrites refused = BuildPinWrites(texts);
     QVERIFY(refused.chains.isEmpty());
     QCOMPARE(refused.rejected, (QStringList{"Anti-Forced Pin #2", "OpenDoor Pin #16"}));
+}
+
+void ParameterGroupsTest::doorOpenTimes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<int>>("seconds");
+    QTest::newRow("one digit") << "5" << std::optional(5);
+    QTest::newRow("three digits with blanks") << " 030 " << std::optional(30);
+    QTest::newRow("longest") << "999" << std::optional(999);
+    QTest::newRow("leading zero before 999") << "0999" << std::optional(999);
+    QTest::newRow("zero") << "000" << std::optional<int>();
+    QTest::newRow("above 999") << "1000" << std::optional<int>();
+    QTest::newRow("beyond any int") << "99999999999" << std::optional<int>();
+    QTest::newRow("sign") << "+5" << std::optional<int>();
+    QTest::newRow("empty") << "" << std::optional<int>();
+}
+
+void ParameterGroupsTest::doorOpenTimes()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<int>, seconds);
+    QCOMPARE(OpenTimeValue(text), seconds);
+}
+
+void ParameterGroupsTest::doorSetWriteIsOneChainOrNothing()
+{
+    DoorSet doors;
+    for (DoorSettings &door : doors)
+        door.openTime = QStringLiteral("5");
+    doors[1].pin = QStringLiteral("123456789"); // longer than a PIN field: no PIN
+    doors[2].contact = DoorContact::NormallyOpen;
+    doors[2].sensorModule = 8;
+    doors[2].sensorChannel = 16;
+    const DoorSetWrites writes = BuildDoorSetWrites(doors);
+    QVERIFY(writes.refused.isEmpty());
+    QCOMPARE(writes.chain.size(), 3 + kModuleCount);
+    QCOMPARE(writes.chain[1], "ED" + QByteArray(32, 'F'));
+    QCOMPARE(writes.chain[2], QByteArray("JE001005001005001005001005" "000" "000" "816" "000"));
+    QCOMPARE(writes.chain.last(), QByteArray("DJ80000000000000001"));
+
+    doors[0].openTime = QStringLiteral("1000");
+    doors[2].sensorModule = kNoValue;
+    const DoorSetWrites refused = BuildDoorSetWrites(doors);
+    QVERIFY(refused.chain.isEmpty());
+    QCOMPARE(refused.refused, (QList<DoorRefusal>{{1, DoorField::OpenTime}, {3, DoorField::SensorModule}}));
 }
 
 QTEST_GUILESS_MAIN(ParameterGroupsTest)

@@ -1,5 +1,6 @@
 #include "parameters/groups/group_registry.h"
 
+#include "parameters/groups/door_set_group.h"
 #include "parameters/groups/module_group.h"
 #include "parameters/groups/pin_group.h"
 #include "parameters/groups/system_group.h"
@@ -21,8 +22,6 @@ constexpr GroupDefinition Unbuilt(G group, const char *fileName, const char *sav
     return definition;
 }
 
-constexpr GroupDefinition kDoorSetGroup =
-    Unbuilt(G::DoorSet, "02.txt", "mem_doorset_save", "btnDoorSet_RxAll", "btnDoorSet_TxAll", "ts04", true);
 constexpr GroupDefinition kTimerGroup = Unbuilt(G::Timer, "03.txt", "mem_timer_save", "btnTimer_RxAll", "btnTimer_TxAll", "ts05");
 constexpr GroupDefinition kTimeZoneGroup =
     Unbuilt(G::TimeZone, "04.txt", "mem_timezone_save", "btnTimezone_RxAll", "btnTimezone_TxAll", "ts06");

@@ -41,7 +41,7 @@ namespace detail {
 inline constexpr char kDigits[] = "0123456789";
 inline constexpr char kBits[] = "01";
 inline constexpr char kHex[] = "0123456789ABCDEF";
-inline constexpr char kPinField[] = "0123456789F";   // PIN digits padded with F
+inline constexpr char kPinField[] = "0123456789Ff";  // PIN digits padded with F (or f, as a reply may hold it)
 inline constexpr char kApbLevels[] = "0123";
 inline constexpr char kReaderIds[] = "012345678";     // 0 = input disabled
 

@@ -4,6 +4,7 @@
 #include "parameters/core/backup_files.h"
 #include "parameters/groups/system_group.h"
 #include "parameters/window/about_notes.h"
+#include "parameters/window/door_set_tab.h"
 #include "parameters/window/item_row.h"
 #include "parameters/window/module_tab.h"
 #include "parameters/window/pin_tab.h"
@@ -62,7 +63,7 @@ constexpr TabDef kTabs[kTabCount] = {
     {"ts01", "Backup/Restore", text::kParameterBackupRestore, nullptr},
     {"ts02", "System Process", text::kSystemProcess, &NewTab<SystemTab>},
     {"ts03", "Module Process", text::kModuleProcess, &NewTab<ModuleTab>},
-    {"ts04", "Door Set", text::kDoorSet, nullptr},
+    {"ts04", "Door Set", text::kDoorSet, &NewTab<DoorSetTab>},
     {"ts05", "Timer", text::kTimer, nullptr},
     {"ts06", "TimeZone", text::kTimeZone, nullptr},
     {"ts07", "APPSet", text::kAppSet, nullptr},

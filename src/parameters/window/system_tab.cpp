@@ -3,6 +3,7 @@
 #include "parameters/core/field_layout.h"
 #include "parameters/core/serial_port_codes.h"
 #include "parameters/groups/system_group.h"
+#include "parameters/window/module_entries.h"
 #include "parameters/window/value_box.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
@@ -24,22 +25,6 @@ constexpr int kUnreadableId = 1;
 constexpr int kIdDigits = 4;
 constexpr char kDesignPortSetting[] = "19200,e,8,1";
 const char *const kPortNames[kPorts] = {"4A", "4R"};
-
-QStringList ModuleEntries()
-{
-    QStringList entries{QStringLiteral("0\u3001Controll")};
-    for (int module = 1; module <= 8; ++module)
-        entries.append(QStringLiteral("%1\u3001Module #%1").arg(module));
-    return entries;
-}
-
-QStringList ChannelEntries()
-{
-    QStringList entries{QStringLiteral("\u3000")};
-    for (int channel = 1; channel <= 16; ++channel)
-        entries.append(QStringLiteral("Channel #%1").arg(channel, 2, 10, QLatin1Char('0')));
-    return entries;
-}
 
 QString FourDigits(int value) { return QString::number(value).rightJustified(kIdDigits, QLatin1Char('0')); }
 
@@ -124,7 +109,7 @@ QGroupBox *SystemTab::BuildPushButtons()
         auto *moduleLabel = new QLabel(number + QStringLiteral("\u3001Module ID:"), m_gboxPushButton);
         auto *channelLabel = new QLabel(number + QStringLiteral("\u3001Module CH:"), m_gboxPushButton);
         m_moduleBoxes[k - 1] = NewValueBox(QLatin1String("cbxJG") + QString::number(k) + QLatin1String("01"), ModuleEntries(), {}, m_gboxPushButton);
-        m_channelBoxes[k - 1] = NewValueBox(QLatin1String("cbxJG") + QString::number(k) + QLatin1String("02"), ChannelEntries(), {}, m_gboxPushButton);
+        m_channelBoxes[k - 1] = NewValueBox(QLatin1String("cbxJG") + QString::number(k) + QLatin1String("02"), ChannelEntries(QStringLiteral("\u3000")), {}, m_gboxPushButton);
         m_moduleBoxes[k - 1]->setCurrentIndex(0);
         m_channelBoxes[k - 1]->setCurrentIndex(1);
         grid->addWidget(moduleLabel, k - 1, 0);
