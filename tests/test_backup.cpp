@@ -42,6 +42,15 @@ void WriteFile(const QString &path, const QByteArray &content)
 }
 
 // The files of a folder and their content.
+// Lines letters + nn + data for records first..last, each ending in CR LF.
+QByteArray RecordLines(const char *letters, int first, int last, const QByteArray &data)
+{
+    QByteArray lines;
+    for (int number = first; number <= last; ++number)
+        lines += letters + QByteArray::number(number).rightJustified(2, '0') + data + "\r\n";
+    return lines;
+}
+
 QMap<QString, QByteArray> Folder(const QString &path)
 {
     QMap<QString, QByteArray> files;
@@ -185,7 +194,11 @@ void BackupTest::backupRestoreBackupGivesSameFolder()
     Restore(first);
     QCOMPARE(m_sim.MessageTexts(), QStringList{"OK!"});
     QVERIFY(m_window->RestoreSuccessFlag());
-    QCOMPARE(SharedProgress().ProgressPosition, 1 + int(lines.size() + LoadLines(QDir(first).filePath("09.txt")).size()));
+    // Every line of every group file moved the bar on by one.
+    qsizetype restored = 0;
+    for (const GroupDefinition *group : ParameterGroups())
+        restored += group->inSequences ? LoadLines(GroupFilePath(first, *group)).size() : 0;
+    QCOMPARE(SharedProgress().ProgressPosition, 1 + int(restored));
     QCOMPARE(m_sim.Record(records::kPinLockTime, 14), QByteArray("1234"));
     // The restore sends the lines in file order, the controller ID first.
     QStringList requests = m_sim.Requests();
@@ -210,6 +223,8 @@ void BackupTest::factoryBackupFolderBytes()
                    "AF420\r\nAF430\r\nAF440\r\nAF460\r\nAF470\r\nAF490\r\nAF610\r\nAF62000\r\nAF63000\r\n"
                    "AF640\r\nAF65000\r\nAF660\r\nAF73010\r\nAF740\r\nAF750\r\nAF761\r\n"
                    "JG001001001001\r\nAF711200\r\nDCA11A21B31E40\r\n"},
+        {"03.txt", RecordLines("FA", 1, 30, "00000000")},
+        {"04.txt", "FD01310000\r\n" + RecordLines("FD", 2, 60, "000000")},
         {"09.txt", "BD010000\r\nBD020000\r\nBD030000\r\nBD040000\r\n"
                    "BE00010000\r\nBE00020000\r\nBE00030000\r\nBE00040000\r\nBE00050000\r\nBE00060000\r\n"
                    "BE00070000\r\nBE00080000\r\nBE00090000\r\nBE00100000\r\nBE00110000\r\nBE00120000\r\n"
