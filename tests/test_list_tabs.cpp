@@ -56,6 +56,7 @@ private slots:
     void defaultAndWriteSendOpeningThenEveryRow();
     void failedRowsDoNotStopTheWrite_data();
     void failedRowsDoNotStopTheWrite();
+    void rowThatDoesNotFitItsRecordIsNeverSent();
     void timerEditChangesOneRowAndWriteCommitsIt();
     void timerEditorRefusesWhatIsNoTime_data();
     void timerEditorRefusesWhatIsNoTime();
@@ -260,6 +261,22 @@ void ListTabsTest::failedRowsDoNotStopTheWrite()
     Click(QStringLiteral("btnTimer_Set"));
     QCOMPARE(m_sim.Requests(), sent);
     QCOMPARE(m_sim.MessageTexts(), QStringList{message});
+}
+
+void ListTabsTest::rowThatDoesNotFitItsRecordIsNeverSent()
+{
+    // A controller that answers a timer with letters: shown as it came, never written back.
+    m_sim.SetRecord(records::kTimers, 4, "0A301745");
+    Click(QStringLiteral("btnTimer_Get"));
+    QCOMPARE(Rows(QStringLiteral("lv_timer"))[3], QStringLiteral("[04] 0A:30~17:45"));
+    SelectRow(QStringLiteral("lv_timer"), 3);
+    QCOMPARE(Control<QLineEdit>(QStringLiteral("edt01_timer"))->text(), QStringLiteral("0A"));
+    m_sim.controller->ClearLog();
+    Click(QStringLiteral("btnTimer_Set"));
+    const QStringList requests = m_sim.Requests();
+    QCOMPARE(requests.size(), 30); // FC and 29 timers
+    QVERIFY(!requests.join(u'|').contains(QLatin1String("FA04")));
+    QCOMPARE(m_sim.MessageTexts().last(), QStringLiteral("Error!\nRows not written: [04]"));
 }
 
 void ListTabsTest::timerEditChangesOneRowAndWriteCommitsIt()

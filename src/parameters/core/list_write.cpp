@@ -12,14 +12,13 @@ ListWriteOutcome RunListWrite(const ListWrite &write, const RowSending &sending)
     outcome.opened = true;
     for (int index = 0; index < write.rows.size(); ++index) {
         const std::optional<ListRecord> &row = write.rows[index];
-        const int number = write.renumber ? outcome.written + 1 : (row ? row->number : 0);
-        const auto command = row ? records::RecordWrite(*write.shape, number, row->data) : std::nullopt;
+        const auto command = row ? records::RecordWrite(*write.shape, row->number, row->data) : std::nullopt;
         if (!command) {
             outcome.unwritable.append(index);
             continue;
         }
         if (sending)
-            sending(number);
+            sending(row->number);
         if (SendCommand(*command, command->left(2)).Good())
             ++outcome.written;
         else

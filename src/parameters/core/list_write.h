@@ -28,10 +28,6 @@ struct ListWrite
     // One entry per row, in list order; nothing for a row that cannot be
     // read back from its text.
     QList<std::optional<ListRecord>> rows;
-    // The rows are numbered 1, 2, ... in the order they are written, a row
-    // that fails leaving its number to the next one; otherwise each row
-    // keeps its own number.
-    bool renumber = false;
 };
 
 struct ListWriteOutcome
