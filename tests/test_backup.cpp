@@ -41,6 +41,15 @@ void WriteFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
+// Lines letters + nn + data for records first..last, each ending in CR LF.
+QByteArray RecordLines(const char *letters, int first, int last, const QByteArray &data)
+{
+    QByteArray lines;
+    for (int number = first; number <= last; ++number)
+        lines += letters + QByteArray::number(number).rightJustified(2, '0') + data + "\r\n";
+    return lines;
+}
+
 // The files of a folder and their content.
 QMap<QString, QByteArray> Folder(const QString &path)
 {
@@ -185,11 +194,11 @@ void BackupTest::backupRestoreBackupGivesSameFolder()
     Restore(first);
     QCOMPARE(m_sim.MessageTexts(), QStringList{"OK!"});
     QVERIFY(m_window->RestoreSuccessFlag());
-    // Every line restored moved the bar on by one.
-    qsizetype restoredLines = 0;
+    // Every line of every group file moved the bar on by one.
+    qsizetype restored = 0;
     for (const GroupDefinition *group : ParameterGroups())
-        restoredLines += group->inSequences ? LoadLines(QDir(first).filePath(QLatin1String(group->fileName))).size() : 0;
-    QCOMPARE(SharedProgress().ProgressPosition, 1 + int(restoredLines));
+        restored += group->inSequences ? LoadLines(GroupFilePath(first, *group)).size() : 0;
+    QCOMPARE(SharedProgress().ProgressPosition, 1 + int(restored));
     QCOMPARE(m_sim.Record(records::kPinLockTime, 14), QByteArray("1234"));
     // The restore sends the lines in file order, the controller ID first.
     QStringList requests = m_sim.Requests();
@@ -218,6 +227,8 @@ void BackupTest::factoryBackupFolderBytes()
                    "DJ00000000000000000\r\nDJ10000000000000000\r\nDJ20000000000000000\r\n"
                    "DJ30000000000000000\r\nDJ40000000000000000\r\nDJ50000000000000000\r\n"
                    "DJ60000000000000000\r\nDJ70000000000000000\r\nDJ80000000000000000\r\n"},
+        {"03.txt", RecordLines("FA", 1, 30, "00000000")},
+        {"04.txt", "FD01310000\r\n" + RecordLines("FD", 2, 60, "000000")},
         {"09.txt", "BD010000\r\nBD020000\r\nBD030000\r\nBD040000\r\n"
                    "BE00010000\r\nBE00020000\r\nBE00030000\r\nBE00040000\r\nBE00050000\r\nBE00060000\r\n"
                    "BE00070000\r\nBE00080000\r\nBE00090000\r\nBE00100000\r\nBE00110000\r\nBE00120000\r\n"

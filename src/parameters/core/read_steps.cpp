@@ -83,7 +83,9 @@ GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ParameterGroup group,
                 issue.exactLength = step.exactLength;
                 if (keepsLine)
                     result.issues.append(issue);
-            } else if (ReadLost(step, sent)) {
+            } else if (step.keepsLine && ReadLost(step, sent)) {
+                // A read that only serves the display (the timers behind the
+                // time zones' periods) leaves no line out of any file.
                 ++result.lostReads;
                 result.issues.append(issue);
             }

@@ -4,6 +4,8 @@
 #include "parameters/groups/module_group.h"
 #include "parameters/groups/pin_group.h"
 #include "parameters/groups/system_group.h"
+#include "parameters/groups/time_zone_group.h"
+#include "parameters/groups/timer_group.h"
 
 #include <array>
 
@@ -22,9 +24,6 @@ constexpr GroupDefinition Unbuilt(G group, const char *fileName, const char *sav
     return definition;
 }
 
-constexpr GroupDefinition kTimerGroup = Unbuilt(G::Timer, "03.txt", "mem_timer_save", "btnTimer_RxAll", "btnTimer_TxAll", "ts05");
-constexpr GroupDefinition kTimeZoneGroup =
-    Unbuilt(G::TimeZone, "04.txt", "mem_timezone_save", "btnTimezone_RxAll", "btnTimezone_TxAll", "ts06");
 constexpr GroupDefinition kAppSetGroup = Unbuilt(G::AppSet, "05.txt", "mem_appset_save", "btnAPPSet_RxAll", "btnAPPSet_TxAll", "ts07");
 constexpr GroupDefinition kDiSetGroup = Unbuilt(G::DiSet, "06.txt", "mem_diset_save", "btnDiSet_RxAll", "btnDiSet_TxAll", "ts08");
 constexpr GroupDefinition kDoSetGroup = Unbuilt(G::DoSet, "07.txt", "mem_doset_save", "btnDoSet_RxAll", "btnDoSet_TxAll", "ts09");

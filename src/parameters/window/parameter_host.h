@@ -26,10 +26,20 @@ class ParameterHost
 public:
     virtual ~ParameterHost() = default;
 
+    // When a run of reads counts as a success.
+    enum class ReadsSucceed {
+        WhenAllShown,     // every read was answered and shown
+        // At least one read whose reply is a backup line was shown: a list
+        // holds a row for each record read, and records a controller does
+        // not answer are simply not listed.
+        WhenAnyLineShown,
+    };
     // The common read frame around `steps`: every step's result goes to the
     // tab that shows it and its backup line to its group's save memo; when
-    // interactive, one "OK!" or "Error!" box for all of them.
-    virtual void RunReads(const QList<ReadStep> &steps) = 0;
+    // interactive, one "OK!" or "Error!" box for all of them. Returns
+    // whether the reads succeeded by `rule`.
+    virtual bool RunReads(const QList<ReadStep> &steps, ReadsSucceed rule) = 0;
+    bool RunReads(const QList<ReadStep> &steps) { return RunReads(steps, ReadsSucceed::WhenAllShown); }
     // The common write frame: sends `command` (echo: its first two letters);
     // a command that could not be built is refused without sending. Returns
     // whether it succeeded; announces the outcome when interactive.
@@ -50,6 +60,9 @@ public:
     virtual void ShowOutcome(bool ok) = 0;
     // Any other text in a "System Message" box (never under SilentMode).
     virtual void ShowMessageText(const QString &text) = 0;
+
+    // Browse mode (true) or edit mode of the list tabs, all at once.
+    virtual void SetBrowseMode(bool browse) = 0;
 
     // A group's read-all and write-all, and the backup mode and
     // restore-success flags they report to.

@@ -10,6 +10,8 @@
 #include "parameters/window/pin_tab.h"
 #include "parameters/window/read_frame.h"
 #include "parameters/window/system_tab.h"
+#include "parameters/window/time_zone_tab.h"
+#include "parameters/window/timer_tab.h"
 #include "parameters/window/value_box.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -64,8 +66,8 @@ constexpr TabDef kTabs[kTabCount] = {
     {"ts02", "System Process", text::kSystemProcess, &NewTab<SystemTab>},
     {"ts03", "Module Process", text::kModuleProcess, &NewTab<ModuleTab>},
     {"ts04", "Door Set", text::kDoorSet, &NewTab<DoorSetTab>},
-    {"ts05", "Timer", text::kTimer, nullptr},
-    {"ts06", "TimeZone", text::kTimeZone, nullptr},
+    {"ts05", "Timer", text::kTimer, &NewTab<TimerTab>},
+    {"ts06", "TimeZone", text::kTimeZone, &NewTab<TimeZoneTab>},
     {"ts07", "APPSet", text::kAppSet, nullptr},
     {"ts08", "DiSet", text::kDiSet, nullptr},
     {"ts09", "DoSet", text::kDoSet, nullptr},
@@ -293,7 +295,7 @@ void TfrmParameter::ShowMessageText(const QString &text)
 
 void TfrmParameter::ShowOutcome(bool ok) { ShowMessageText(QLatin1String(ok ? kOk : kError)); }
 
-void TfrmParameter::RunReads(const QList<ReadStep> &steps)
+bool TfrmParameter::RunReads(const QList<ReadStep> &steps, ReadsSucceed rule)
 {
     ReadFrame frame(*this);
     QSet<ParameterGroup> groups;
@@ -301,14 +303,15 @@ void TfrmParameter::RunReads(const QList<ReadStep> &steps)
         groups.insert(step.lineGroup);
     // The lines go to the memos through the frame, whatever group they belong to.
     RunReadSteps(steps, ParameterGroup::System, &frame);
+    const bool ok = rule == ReadsSucceed::WhenAllShown ? frame.AllShown(steps.size()) : frame.LinesShown() > 0;
     if (!m_interactive)
-        return;
-    const bool ok = frame.AllShown(steps.size());
+        return ok;
     ShowOutcome(ok);
     if (ok) {
         for (ParameterGroup group : groups)
             SaveMemo(group)->clear();
     }
+    return ok;
 }
 
 bool TfrmParameter::FinishRead(const ReadStep &step, bool accepted, const QByteArray &reply)

@@ -42,7 +42,7 @@ public:
     void PrepareTables();
     void ReadOnOpen();
     void ApplyCaptions();
-    void SetBrowseMode(bool browse);
+    void SetBrowseMode(bool browse) override;
 
     bool LoadLinesFromFile(QPlainTextEdit *memo, const QString &path, QString *error = nullptr);
     bool SaveLinesToFile(QPlainTextEdit *memo, const QString &path, QString *error = nullptr);
@@ -72,7 +72,8 @@ public:
     QComboBox *ItemBox(int number) const;
 
     // ParameterHost
-    void RunReads(const QList<ReadStep> &steps) override;
+    using ParameterHost::RunReads;
+    bool RunReads(const QList<ReadStep> &steps, ReadsSucceed rule) override;
     bool RunWrite(const std::optional<QByteArray> &command) override;
     bool RunWriteChains(const QList<WriteChain> &chains) override;
     void BeginCommand(bool writing) override;

@@ -15,16 +15,22 @@ public:
     void AfterRead(const ReadStep &step, bool accepted, const QByteArray &reply) override
     {
         ++m_reads;
-        m_allShown = m_window.FinishRead(step, accepted, reply) && m_allShown;
+        const bool shown = m_window.FinishRead(step, accepted, reply);
+        m_allShown = shown && m_allShown;
+        if (shown && accepted && step.keepsLine)
+            ++m_linesShown;
         m_window.EndCommand();
     }
     // Every step was read and shown (a chain that stopped early was not).
     bool AllShown(qsizetype steps) const { return m_allShown && m_reads == steps; }
+    // Reads whose reply was shown and kept as a backup line.
+    int LinesShown() const { return m_linesShown; }
 
 private:
     TfrmParameter &m_window;
     qsizetype m_reads = 0;
     bool m_allShown = true;
+    int m_linesShown = 0;
 };
 
 } // namespace doralix::parameters

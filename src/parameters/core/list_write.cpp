@@ -1,0 +1,30 @@
+#include "parameters/core/list_write.h"
+
+#include "parameters/core/parameter_link.h"
+
+namespace doralix::parameters {
+
+ListWriteOutcome RunListWrite(const ListWrite &write, const RowSending &sending)
+{
+    ListWriteOutcome outcome;
+    if (!write.opening.isEmpty() && !SendCommand(write.opening, write.opening.left(2)).Good())
+        return outcome;
+    outcome.opened = true;
+    for (int index = 0; index < write.rows.size(); ++index) {
+        const std::optional<ListRecord> &row = write.rows[index];
+        const auto command = row ? records::RecordWrite(*write.shape, row->number, row->data) : std::nullopt;
+        if (!command) {
+            outcome.unwritable.append(index);
+            continue;
+        }
+        if (sending)
+            sending(row->number);
+        if (SendCommand(*command, command->left(2)).Good())
+            ++outcome.written;
+        else
+            outcome.failed.append(index);
+    }
+    return outcome;
+}
+
+} // namespace doralix::parameters

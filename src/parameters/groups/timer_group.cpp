@@ -1,0 +1,79 @@
+#include "parameters/groups/timer_group.h"
+
+#include "parameters/groups/bracket_rows.h"
+
+#include <QRegularExpression>
+
+namespace doralix::parameters {
+
+namespace {
+
+constexpr char16_t kSeparators[] = u":~:";
+constexpr char kDefaultData[] = "00000000";
+
+constexpr std::array kTimerFields{
+    FieldDef{"fromHour", 0, 2, 10, 0, 99, kNoValue},
+    FieldDef{"fromMinute", 2, 2, 10, 0, 99, kNoValue},
+    FieldDef{"toHour", 4, 2, 10, 0, 99, kNoValue},
+    FieldDef{"toMinute", 6, 2, 10, 0, 99, kNoValue},
+};
+
+constexpr std::array<const records::RecordShape *, 1> kRecords{&records::kTimers};
+constexpr std::array<const FieldLayout *, 1> kLayouts{&kTimerLayout};
+
+} // namespace
+
+const FieldLayout kTimerLayout{&records::kTimers, kTimerFields};
+
+QList<ReadStep> TimerSteps(ParameterGroup lineGroup, bool keepLines)
+{
+    QList<ReadStep> steps;
+    for (int number = records::kTimers.firstNumber; number <= records::kTimers.lastNumber; ++number) {
+        ReadStep step = RecordReadStep(records::kTimers, number, lineGroup);
+        step.keepsLine = keepLines;
+        steps.append(step);
+    }
+    return steps;
+}
+
+QList<ReadStep> TimerReadSteps() { return TimerSteps(ParameterGroup::Timer, true); }
+
+QString TimerRowText(int number, const QByteArray &data) { return BracketRowText(number, data, kSeparators); }
+
+std::optional<ListRecord> TimerRowRecord(const QString &row) { return BracketRowRecord(row, kTimeFieldCount); }
+
+std::optional<QByteArray> EditedTimerData(const std::array<QString, kTimeFieldCount> &boxes)
+{
+    static const QRegularExpression field(QStringLiteral("^[0-9]{1,2}$"));
+    QList<int> values;
+    for (const QString &box : boxes) {
+        if (!field.match(box).hasMatch())
+            return std::nullopt;
+        values.append(box.toInt());
+    }
+    return EncodeFields(kTimerLayout, values);
+}
+
+QStringList DefaultTimerRows() { return BracketRows(records::kTimers, kDefaultData, kSeparators); }
+
+ListWrite BuildTimerWrite(const QStringList &rows)
+{
+    ListWrite write{.shape = &records::kTimers, .opening = cmd::TimerFC, .rows = {}};
+    for (const QString &row : rows)
+        write.rows.append(TimerRowRecord(row));
+    return write;
+}
+
+constexpr GroupDefinition kTimerGroup{
+    .group = ParameterGroup::Timer,
+    .fileName = "03.txt",
+    .saveMemo = "mem_timer_save",
+    .readAllButton = "btnTimer_RxAll",
+    .writeAllButton = "btnTimer_TxAll",
+    .tabName = "ts05",
+    .readSteps = &TimerReadSteps,
+    .records = kRecords,
+    .layouts = kLayouts,
+};
+
+} // namespace doralix::parameters
