@@ -107,6 +107,14 @@ bool FaultOptions::AddFault(const QString &text, QString *error)
         }
         return true;
     }
+    if (name == QLatin1String("scope")) {
+        for (const QString &letters : value.split(',')) {
+            if (!IsCommandLetters(letters.trimmed()))
+                return fail(QStringLiteral("command letters expected, e.g. scope=AC,AF"));
+            scopedCommands.insert(letters.trimmed().toLatin1());
+        }
+        return true;
+    }
     if (name == QLatin1String("refuse")) {
         const QStringList parts = value.split(':');
         if (parts.size() != 2 || !IsCommandLetters(parts[0]) || parts[1].size() != 1 || parts[1][0] < 'A' || parts[1][0] > 'G')
@@ -142,7 +150,7 @@ bool FaultOptions::AddFault(const QString &text, QString *error)
         return ParsePositive(value, splitBytes) || fail(QStringLiteral("positive number of bytes expected"));
     if (name == QLatin1String("disconnect-after"))
         return ParsePositive(value, disconnectAfter) || fail(QStringLiteral("positive number of replies expected"));
-    return fail(QStringLiteral("unknown fault (silent, refuse, reply, late, badcrc, drop, split, disconnect-after)"));
+    return fail(QStringLiteral("unknown fault (silent, refuse, reply, late, badcrc, drop, scope, split, disconnect-after)"));
 }
 
 bool FaultOptions::Any() const

@@ -29,6 +29,9 @@ struct FaultOptions
     QHash<QByteArray, int> lateCommands; // commands answered this many ms late (after any earlier reply)
     double badCrcProbability = 0.0;      // chance that a reply goes out with a wrong checksum
     double dropProbability = 0.0;        // chance that a reply is not sent at all
+    // The chances above and splitting apply to the replies of these commands
+    // only; empty: to every reply.
+    QSet<QByteArray> scopedCommands;
     quint32 seed = 1;                    // seed of the chances above
     int splitBytes = 0;                  // > 0: replies go out in pieces of this many bytes
     int disconnectAfter = 0;             // > 0: a TCP connection is closed after this many replies
@@ -39,7 +42,7 @@ struct FaultOptions
     static constexpr int kSplitGapMs = 3;
 
     // Takes one fault text: "silent=AB,QB", "refuse=FA:C", "reply=AC:00001",
-    // "late=HB:600", "badcrc=0.2", "drop=0.5", "split=3" or
+    // "late=HB:600", "badcrc=0.2", "drop=0.5", "scope=AC,AF", "split=3" or
     // "disconnect-after=10". A reply's text may spell any byte as \xNN and a
     // backslash as \\. Returns false and sets `error` for anything else.
     bool AddFault(const QString &text, QString *error);

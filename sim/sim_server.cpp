@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
+#include <algorithm>
 
 namespace doralix::sim {
 
@@ -56,13 +57,31 @@ void SimServer::SetFaults(const FaultOptions &faults)
     m_controller.SetFixedReplies(faults.replies);
 }
 
-int SimServer::LateBy(const QByteArray &requestText) const
+namespace {
+
+// The command of a request: what follows the address digits.
+QByteArray CommandOf(const QByteArray &requestText)
 {
-    // The command follows the address digits.
     qsizetype at = 0;
     while (at < requestText.size() && requestText[at] >= '0' && requestText[at] <= '9')
         ++at;
-    const QByteArray command = requestText.mid(at);
+    return requestText.mid(at);
+}
+
+} // namespace
+
+bool SimServer::InScope(const QByteArray &requestText) const
+{
+    if (m_faults.scopedCommands.isEmpty())
+        return true;
+    const QByteArray command = CommandOf(requestText);
+    return std::any_of(m_faults.scopedCommands.cbegin(), m_faults.scopedCommands.cend(),
+                       [&command](const QByteArray &prefix) { return command.startsWith(prefix); });
+}
+
+int SimServer::LateBy(const QByteArray &requestText) const
+{
+    const QByteArray command = CommandOf(requestText);
     for (auto it = m_faults.lateCommands.constBegin(); it != m_faults.lateCommands.constEnd(); ++it) {
         if (command.startsWith(it.key()))
             return it.value();
@@ -83,12 +102,13 @@ void SimServer::Serve(ReplyChannel &channel, const QByteArray &requestText)
     if (!reply)
         return;
     RequestLog &log = m_controller.Logger();
-    if (Chance(m_faults.dropProbability)) {
+    const bool scoped = InScope(requestText);
+    if (scoped && Chance(m_faults.dropProbability)) {
         log.Record("fault", channel.Transport(), "drop");
         return;
     }
     QByteArray frame = EncodeReply(*reply);
-    if (Chance(m_faults.badCrcProbability)) {
+    if (scoped && Chance(m_faults.badCrcProbability)) {
         frame = WithBadChecksum(frame);
         log.Record("fault", channel.Transport(), "badcrc");
     }
@@ -98,7 +118,7 @@ void SimServer::Serve(ReplyChannel &channel, const QByteArray &requestText)
         log.Record("fault", channel.Transport(), "disconnect");
     const auto delay = std::chrono::milliseconds(m_faults.latencyMs + LateBy(requestText))
                        + LineTime(requestText.size() + kFrameOverhead + frame.size(), m_faults.baudRate);
-    channel.Send(frame, delay, m_faults.splitBytes, std::chrono::milliseconds(FaultOptions::kSplitGapMs), close);
+    channel.Send(frame, delay, scoped ? m_faults.splitBytes : 0, std::chrono::milliseconds(FaultOptions::kSplitGapMs), close);
 }
 
 bool SimServer::ListenTcp(const QHostAddress &address, quint16 port, QString *error)

@@ -57,6 +57,8 @@ private:
     bool Chance(double probability);
     // The extra delay a late=CMD:MS fault gives this request's reply.
     int LateBy(const QByteArray &requestText) const;
+    // Whether the badcrc, drop and split faults apply to this request's reply.
+    bool InScope(const QByteArray &requestText) const;
     void AcceptTcp();
     void ReadUdp();
 

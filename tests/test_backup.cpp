@@ -450,7 +450,10 @@ void BackupTest::faultsEndInGoodDataOrAReportedFailure()
     QFETCH(QStringList, faults);
     sim::FaultOptions options;
     QString error;
-    for (const QString &fault : faults)
+    // The file checked is 01.txt: lost, corrupt and split replies hit its
+    // commands only, so that the other groups do not make every row wait
+    // out hundreds of reply time-outs.
+    for (const QString &fault : faults + QStringList{QStringLiteral("scope=AC,AE,AF,JG,DC")})
         QVERIFY2(options.AddFault(fault, &error), qPrintable(error));
     m_sim.SetRecord(records::kPinLockTime, 14, "4321");
     const QString good = m_dir.filePath("good");

@@ -282,6 +282,15 @@ private slots:
         m_server->SetFaults(faults);
         QCOMPARE(Exchange("0001AS", 6, kSilenceWaitMs).result, kNoOutcome);
         QCOMPARE(m_controller->Log().last().Line(), QByteArray("fault tcp drop"));
+
+        // Scoped to some commands, the faults leave the others alone.
+        QString error;
+        QVERIFY(faults.AddFault("scope=AF1,AB", &error));
+        faults.badCrcProbability = 1.0;
+        m_server->SetFaults(faults);
+        QCOMPARE(Exchange("0001AS").result, kGoodReply);
+        QCOMPARE(Exchange("0001AF42").result, kGoodReply);
+        QCOMPARE(Exchange("0001AF11", 6, kSilenceWaitMs).result, kNoOutcome);
     }
 
     void chancesFollowTheSeed()
@@ -401,6 +410,8 @@ private slots:
         QTest::newRow("badcrc") << "badcrc=0.25" << true;
         QTest::newRow("badcrc above 1") << "badcrc=1.5" << false;
         QTest::newRow("drop") << "drop=1" << true;
+        QTest::newRow("faults on some commands") << "scope=AC,AF1" << true;
+        QTest::newRow("faults on nothing named") << "scope=1" << false;
         QTest::newRow("split") << "split=3" << true;
         QTest::newRow("split 0") << "split=0" << false;
         QTest::newRow("disconnect-after") << "disconnect-after=10" << true;

@@ -68,7 +68,7 @@ void AddSimOptions(QCommandLineParser &parser)
                   "go out in order). CMD is two command letters, optionally followed by the start "
                   "of the data (AE, AF49, HB0003; the longest match wins). badcrc=P: send a reply "
                   "with a wrong checksum with probability P (0 to 1). drop=P: leave a reply out with probability "
-                  "P. split=N: send replies in N-byte pieces a few ms apart. disconnect-after=N: close a TCP "
+                  "P. scope=CMD[,CMD...]: apply badcrc, drop and split to the replies of those commands only. split=N: send replies in N-byte pieces a few ms apart. disconnect-after=N: close a TCP "
                   "connection after N replies.", "FAULT"},
         {"log", "Write one line per request, reply and injected fault to FILE (direction, transport, text with "
                 "control bytes as \\xNN), flushed per line.", "FILE"},
