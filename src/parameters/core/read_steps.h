@@ -78,8 +78,9 @@ struct GroupReadResult
     int failedReads = 0;
     // Failed reads of settings the controller has whose reply would be a
     // backup line: a required setting that was not answered, or any setting
-    // whose exchange failed otherwise than by silence or refusal. An optional setting that the controller leaves
-    // unanswered or refuses is one it does not have: absent, not lost.
+    // whose exchange failed otherwise than by silence or refusal. An
+    // optional setting that the controller leaves unanswered or refuses is
+    // one it does not have: absent, not lost.
     int lostReads = 0;
     // The lost reads and the answers of the wrong length, in read order.
     QList<ReadIssue> issues;

@@ -40,9 +40,11 @@ TimerTab::TimerTab(ParameterHost &host, QWidget *parent) : ListTab(host, kTimerG
         box->setMaxLength(kFieldWidth);
         // Digits only: a sign or a letter cannot be typed.
         box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), box));
+        box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) * 2);
         layout->addWidget(box);
         m_boxes[std::size_t(field)] = box;
     }
+    layout->addStretch(1);
 }
 
 QString TimerTab::RowOfRead(const ReadStep &step, const QByteArray &reply) const
