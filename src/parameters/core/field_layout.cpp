@@ -1,6 +1,7 @@
 #include "parameters/core/field_layout.h"
 
 #include <array>
+#include <limits>
 
 namespace doralix::parameters {
 
@@ -67,6 +68,22 @@ const FieldLayout kKeypadLayout{&records::kKeypadMask, kKeypadFields};
 const FieldLayout kSerialPortLayout{&records::kSerialPorts, kSerialPortFields};
 
 int DecimalOr(const QByteArray &text, int fallback) { return NumberOr(text, 10, fallback); }
+
+std::optional<int> DecimalValue(QStringView text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    int value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const int digit = c.unicode() - u'0';
+        if (value > (std::numeric_limits<int>::max() - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
 
 std::optional<QList<int>> DecodeFields(const FieldLayout &layout, const QByteArray &data)
 {

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringView>
 #include <optional>
 #include <span>
 
@@ -45,6 +46,9 @@ std::optional<QByteArray> EncodeFields(const FieldLayout &layout, const QList<in
 
 // Decimal value of `text` (digits only), or `fallback`.
 int DecimalOr(const QByteArray &text, int fallback);
+// The value of what a user typed when it is a decimal number (digits only,
+// leading zeros allowed, small enough for an int); nothing otherwise.
+std::optional<int> DecimalValue(QStringView text);
 
 // The layouts of the system group's small records.
 extern const FieldLayout kPushButtonLayout;  // JG: 4 x (module 0..8, channel 00..16)

@@ -48,17 +48,6 @@ bool InRange(int value, int lowest, int highest) { return value >= lowest && val
 
 bool UsesChannel(int channel) { return InRange(channel, 1, kChannelCount); }
 
-bool IsDecimal(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
 // The values of the door I/O record, or the fields that cannot be written.
 QList<int> DoorIoValues(const DoorSet &doors, QList<DoorRefusal> *refused)
 {
@@ -119,7 +108,7 @@ QString PinFromField(const QByteArray &field)
 QString WritablePin(const QString &text)
 {
     const QString pin = text.trimmed();
-    return IsDecimal(pin) && pin.size() <= kDoorPinLength ? pin : QString();
+    return pin.size() <= kDoorPinLength && DecimalValue(pin) ? pin : QString();
 }
 
 QByteArray PinField(const QString &text)
@@ -129,12 +118,8 @@ QByteArray PinField(const QString &text)
 
 std::optional<int> OpenTimeValue(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (!IsDecimal(trimmed))
-        return std::nullopt;
-    bool ok = false;
-    const int seconds = trimmed.toInt(&ok);
-    return ok && InRange(seconds, kShortestOpenTime, kLongestOpenTime) ? std::optional(seconds) : std::nullopt;
+    const std::optional<int> seconds = DecimalValue(text.trimmed());
+    return seconds && InRange(*seconds, kShortestOpenTime, kLongestOpenTime) ? seconds : std::nullopt;
 }
 
 ContactStrings EmptyContactStrings()

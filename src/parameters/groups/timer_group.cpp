@@ -2,14 +2,13 @@
 
 #include "parameters/groups/bracket_rows.h"
 
-#include <QRegularExpression>
-
 namespace doralix::parameters {
 
 namespace {
 
 constexpr char16_t kSeparators[] = u":~:";
 constexpr char kDefaultData[] = "00000000";
+constexpr int kFieldDigits = 2;
 
 constexpr std::array kTimerFields{
     FieldDef{"fromHour", 0, 2, 10, 0, 99, kNoValue},
@@ -44,12 +43,12 @@ std::optional<ListRecord> TimerRowRecord(const QString &row) { return BracketRow
 
 std::optional<QByteArray> EditedTimerData(const std::array<QString, kTimeFieldCount> &boxes)
 {
-    static const QRegularExpression field(QStringLiteral("^[0-9]{1,2}$"));
     QList<int> values;
     for (const QString &box : boxes) {
-        if (!field.match(box).hasMatch())
+        const std::optional<int> value = DecimalValue(box);
+        if (!value || box.size() > kFieldDigits)
             return std::nullopt;
-        values.append(box.toInt());
+        values.append(*value);
     }
     return EncodeFields(kTimerLayout, values);
 }

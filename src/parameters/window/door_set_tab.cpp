@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace doralix::parameters {
 
@@ -55,23 +54,11 @@ QStringList ApbEntries()
             QStringLiteral("3 = 3 Level")};
 }
 
-QString TwoDigits(int number) { return QString::number(number).rightJustified(2, QLatin1Char('0')); }
-
 QComboBox *NewIndexBox(const QString &name, const QStringList &entries, int selected, QWidget *parent)
 {
     QComboBox *box = NewValueBox(name, entries, {}, parent);
     box->setCurrentIndex(selected);
     return box;
-}
-
-QLineEdit *NewDigitsEdit(const QString &name, const QString &text, int digits, QWidget *parent)
-{
-    auto *edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(digits);
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), edit));
-    return edit;
 }
 
 TextId DoorCaption(int number) { return text::kDoor1 + number - 1; }
@@ -132,13 +119,13 @@ QGroupBox *DoorSetTab::BuildDoor(int number)
     door.box->setObjectName(QStringLiteral("gboxDoorSet_Door%1").arg(number));
     auto *grid = new QGridLayout(door.box);
 
-    door.apb = NewIndexBox(QLatin1String("cbxDoor_APB") + TwoDigits(number), ApbEntries(), 0, door.box);
+    door.apb = NewIndexBox(QLatin1String("cbxDoor_APB") + ZeroPadded(number), ApbEntries(), 0, door.box);
     grid->addWidget(new QLabel(QLatin1String(kApbLabel), door.box), 0, 0);
     grid->addWidget(door.apb, 0, 1);
 
     door.pinLabel = new QLabel(door.box);
     door.pinLabel->setObjectName(QStringLiteral("lblDoorSet_pin%1").arg(number));
-    door.pin = NewDigitsEdit(QLatin1String("edtDoor_Pin") + TwoDigits(number), QString(), kDoorPinLength, door.box);
+    door.pin = NewDigitsEdit(QLatin1String("edtDoor_Pin") + ZeroPadded(number), QString(), kDoorPinLength, door.box);
     grid->addWidget(door.pinLabel, 1, 0);
     grid->addWidget(door.pin, 1, 1);
 
@@ -153,12 +140,12 @@ QGroupBox *DoorSetTab::BuildRelay(int number, Door &door)
     door.relay = new QGroupBox(door.box);
     door.relay->setObjectName(QStringLiteral("gboxDoorSet_Relay%1").arg(number));
     auto *grid = new QGridLayout(door.relay);
-    door.relayModule = NewIndexBox(QLatin1String("cbxDoor_RID") + TwoDigits(number), ModuleEntries(), 0, door.relay);
-    door.relayChannel = NewIndexBox(QLatin1String("cbxDoor_RCH") + TwoDigits(number),
+    door.relayModule = NewIndexBox(QLatin1String("cbxDoor_RID") + ZeroPadded(number), ModuleEntries(), 0, door.relay);
+    door.relayChannel = NewIndexBox(QLatin1String("cbxDoor_RCH") + ZeroPadded(number),
                                     ChannelEntries(QStringLiteral("Disable")), kDesignRelayChannel, door.relay);
     door.timeLabel = new QLabel(door.relay);
     door.timeLabel->setObjectName(QStringLiteral("lblDoorSet_time%1").arg(number));
-    door.openTime = NewDigitsEdit(QLatin1String("edtDoor_Time") + TwoDigits(number), QLatin1String(kDesignOpenTime),
+    door.openTime = NewDigitsEdit(QLatin1String("edtDoor_Time") + ZeroPadded(number), QLatin1String(kDesignOpenTime),
                                   kOpenTimeWidth, door.relay);
     grid->addWidget(new QLabel(QLatin1String(kModuleLabel), door.relay), 0, 0);
     grid->addWidget(door.relayModule, 0, 1, 1, 2);
@@ -177,8 +164,8 @@ QGroupBox *DoorSetTab::BuildSensor(int number, Door &door)
     door.sensor = new QGroupBox(door.box);
     door.sensor->setObjectName(QStringLiteral("gboxDoorSet_Sensor%1").arg(number));
     auto *grid = new QGridLayout(door.sensor);
-    door.sensorModule = NewIndexBox(QLatin1String("cbxDoor_SID") + TwoDigits(number), ModuleEntries(), 0, door.sensor);
-    door.sensorChannel = NewIndexBox(QLatin1String("cbxDoor_SCH") + TwoDigits(number),
+    door.sensorModule = NewIndexBox(QLatin1String("cbxDoor_SID") + ZeroPadded(number), ModuleEntries(), 0, door.sensor);
+    door.sensorChannel = NewIndexBox(QLatin1String("cbxDoor_SCH") + ZeroPadded(number),
                                      ChannelEntries(QStringLiteral("Disable")), kDesignSensorChannel, door.sensor);
     connect(door.sensorChannel, &QComboBox::activated, this, &DoorSetTab::SensorChannelChosen);
     door.statusLabel = new QLabel(door.sensor);

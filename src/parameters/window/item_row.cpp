@@ -4,7 +4,9 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 namespace doralix::parameters {
 
@@ -13,9 +15,20 @@ namespace {
 // items fit the window's width.
 constexpr int kRowButtonWidth = 56;
 
-QString TwoDigits(int number) { return QString::number(number).rightJustified(2, QLatin1Char('0')); }
-
 } // namespace
+
+QString ZeroPadded(int number, int digits) { return QString::number(number).rightJustified(digits, QLatin1Char('0')); }
+
+QLineEdit *NewDigitsEdit(const QString &name, const QString &text, int digits, QWidget *parent)
+{
+    auto *edit = new QLineEdit(text, parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(digits);
+    // Digits only: a sign, a blank or a letter cannot be typed.
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), edit));
+    return edit;
+}
 
 QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
 {
@@ -40,10 +53,10 @@ QPushButton *NewTaggedButton(const QString &name, const QString &caption, int ta
 }
 } // namespace
 
-QString ItemLabelName(int number) { return QLatin1String("lbl") + TwoDigits(number); }
-QString ItemBoxName(int number) { return QLatin1String("cbx") + TwoDigits(number); }
-QString ItemReadButtonName(int number) { return QLatin1String("btn1") + TwoDigits(number); }
-QString ItemWriteButtonName(int number) { return QLatin1String("btn2") + TwoDigits(number); }
+QString ItemLabelName(int number) { return QLatin1String("lbl") + ZeroPadded(number); }
+QString ItemBoxName(int number) { return QLatin1String("cbx") + ZeroPadded(number); }
+QString ItemReadButtonName(int number) { return QLatin1String("btn1") + ZeroPadded(number); }
+QString ItemWriteButtonName(int number) { return QLatin1String("btn2") + ZeroPadded(number); }
 
 ItemRow NewItemRow(const SystemItemDef &item, QWidget *parent)
 {

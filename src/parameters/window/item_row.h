@@ -8,6 +8,7 @@
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -24,6 +25,10 @@ struct ItemRow
 };
 
 ItemRow NewItemRow(const SystemItemDef &item, QWidget *parent);
+// `number` with leading zeros to `digits` digits, as control names carry it ("07").
+QString ZeroPadded(int number, int digits = 2);
+// An edit named `name` that takes up to `digits` decimal digits and nothing else.
+QLineEdit *NewDigitsEdit(const QString &name, const QString &text, int digits, QWidget *parent);
 // A button named `name` (the tabs' object names are what tests find them by).
 QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent);
 // A narrow Get or Set button of a setting's row.

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace doralix::parameters {
 
@@ -37,15 +36,6 @@ QStringList WiegandEntries()
     for (int id = 1; id <= 8; ++id)
         entries.append(QStringLiteral("ID %1").arg(id));
     return entries;
-}
-
-QLineEdit *NewDigitsEdit(const QString &name, const QString &text, int length, QWidget *parent)
-{
-    auto *edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(length);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    return edit;
 }
 
 } // namespace

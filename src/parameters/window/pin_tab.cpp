@@ -33,8 +33,6 @@ QLineEdit *NewPinBox(const QString &name, QWidget *parent)
     return box;
 }
 
-QString Number(int n, int digits) { return QString::number(n).rightJustified(digits, QLatin1Char('0')); }
-
 } // namespace
 
 PinTab::PinTab(ParameterHost &host, QWidget *parent) : GroupTab(parent), m_host(host)
@@ -43,8 +41,8 @@ PinTab::PinTab(ParameterHost &host, QWidget *parent) : GroupTab(parent), m_host(
     for (int n = 1; n <= kDoorOpenPinCount; ++n) {
         const int index = n - 1;
         m_doorOpenLabels[index] = new QLabel(this);
-        m_doorOpenLabels[index]->setObjectName(QLatin1String("lblOpenPin") + Number(n, 2));
-        m_doorOpen[index] = NewPinBox(QLatin1String("edtOpenPin") + Number(n, 2), this);
+        m_doorOpenLabels[index]->setObjectName(QLatin1String("lblOpenPin") + ZeroPadded(n));
+        m_doorOpen[index] = NewPinBox(QLatin1String("edtOpenPin") + ZeroPadded(n), this);
         const int row = index % kFirstColumnRows;
         const int column = index / kFirstColumnRows * 2;
         grid->addWidget(m_doorOpenLabels[index], row, column);
@@ -54,8 +52,8 @@ PinTab::PinTab(ParameterHost &host, QWidget *parent) : GroupTab(parent), m_host(
     for (int n = 1; n <= kAntiForcedPinCount; ++n) {
         const int index = n - 1;
         m_antiForcedLabels[index] = new QLabel(this);
-        m_antiForcedLabels[index]->setObjectName(QLatin1String("lblDuressPin") + Number(n, 2));
-        m_antiForced[index] = NewPinBox(QLatin1String("edtDuressPin") + Number(n, 2), this);
+        m_antiForcedLabels[index]->setObjectName(QLatin1String("lblDuressPin") + ZeroPadded(n));
+        m_antiForced[index] = NewPinBox(QLatin1String("edtDuressPin") + ZeroPadded(n), this);
         grid->addWidget(m_antiForcedLabels[index], firstAntiForcedRow + index, 2);
         grid->addWidget(m_antiForced[index], firstAntiForcedRow + index, 3);
     }
@@ -72,7 +70,7 @@ PinTab::PinTab(ParameterHost &host, QWidget *parent) : GroupTab(parent), m_host(
 void PinTab::ApplyCaptions()
 {
     for (int n = 1; n <= kDoorOpenPinCount; ++n)
-        m_doorOpenLabels[n - 1]->setText(Text(text::kOpenDoorPin) + QStringLiteral(" #%1:").arg(Number(n, 2)));
+        m_doorOpenLabels[n - 1]->setText(Text(text::kOpenDoorPin) + QStringLiteral(" #%1:").arg(ZeroPadded(n)));
     for (int n = 1; n <= kAntiForcedPinCount; ++n)
         m_antiForcedLabels[n - 1]->setText(Text(text::kAntiForcedPin) + QStringLiteral(" #%1:").arg(n));
 }

@@ -1,5 +1,6 @@
 #include "parameters/window/time_zone_tab.h"
 
+#include "parameters/window/item_row.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 
@@ -33,7 +34,7 @@ TimeZoneTab::TimeZoneTab(ParameterHost &host, QWidget *parent) : ListTab(host, k
 {
     auto *layout = new QFormLayout(DataPanel());
     for (int period = 0; period < kPeriodCount; ++period) {
-        const QString number = QStringLiteral("%1").arg(period + 1, 2, 10, QLatin1Char('0'));
+        const QString number = ZeroPadded(period + 1);
         auto *label = new QLabel(DataPanel());
         label->setObjectName(QStringLiteral("lblTimeZone") + number);
         auto *box = new QComboBox(DataPanel());
@@ -61,7 +62,7 @@ QString TimeZoneTab::PeriodItem(int value) const
     const QByteArray &range = m_timerRanges[std::size_t(value)];
     if (value == kEmptyPeriod || value == kWholeDayPeriod || !range.isEmpty())
         return PeriodItemText(value, range);
-    return QStringLiteral("[%1] ").arg(value, 2, 10, QLatin1Char('0')) + Text(text::kNotRead);
+    return QStringLiteral("[%1] ").arg(ZeroPadded(value)) + Text(text::kNotRead);
 }
 
 void TimeZoneTab::ShowPeriodItem(int value)

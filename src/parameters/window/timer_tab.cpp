@@ -1,12 +1,12 @@
 #include "parameters/window/timer_tab.h"
 
+#include "parameters/window/item_row.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 namespace doralix::parameters {
 
@@ -35,11 +35,8 @@ TimerTab::TimerTab(ParameterHost &host, QWidget *parent) : ListTab(host, kTimerG
     for (int field = 0; field < kTimeFieldCount; ++field) {
         if (field > 0)
             layout->addWidget(new QLabel(QString(QLatin1Char(kSeparators[field - 1])), DataPanel()));
-        auto *box = new QLineEdit(QStringLiteral("00"), DataPanel());
-        box->setObjectName(QStringLiteral("edt%1_timer").arg(field + 1, 2, 10, QLatin1Char('0')));
-        box->setMaxLength(kFieldWidth);
-        // Digits only: a sign or a letter cannot be typed.
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), box));
+        QLineEdit *box = NewDigitsEdit(QStringLiteral("edt%1_timer").arg(ZeroPadded(field + 1)), QStringLiteral("00"),
+                                       kFieldWidth, DataPanel());
         box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) * 2);
         layout->addWidget(box);
         m_boxes[std::size_t(field)] = box;
