@@ -18,7 +18,7 @@ ListWriteOutcome RunListWrite(const ListWrite &write, const RowSending &sending)
             continue;
         }
         if (sending)
-            sending(row->number);
+            sending(index, row->number);
         if (SendCommand(*command, command->left(2)).Good())
             ++outcome.written;
         else

@@ -40,8 +40,9 @@ struct ListWriteOutcome
     bool Succeeded() const { return opened && written > 0 && failed.isEmpty() && unwritable.isEmpty(); }
 };
 
-// Called before each row is sent with the record number it is sent under.
-using RowSending = std::function<void(int number)>;
+// Called before each row is sent with its index in the list and the record
+// number it is sent under.
+using RowSending = std::function<void(int index, int number)>;
 
 ListWriteOutcome RunListWrite(const ListWrite &write, const RowSending &sending = {});
 

@@ -16,7 +16,6 @@ namespace doralix::parameters {
 
 namespace {
 
-constexpr int kListWidth = 260;
 constexpr int kRowLabelLength = 4; // "[07]"
 
 // Keeps the list's selection changes from loading the editor while a
@@ -49,7 +48,7 @@ ListTab::ListTab(ParameterHost &host, const GroupDefinition &group, const ListTa
     m_viewPanel->setObjectName(QLatin1String(names.viewPanel));
     m_list = new QListWidget(m_viewPanel);
     m_list->setObjectName(QLatin1String(names.list));
-    m_list->setFixedWidth(kListWidth);
+    m_list->setFixedWidth(names.listWidth);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto *viewLayout = new QVBoxLayout(m_viewPanel);
@@ -84,7 +83,10 @@ ListTab::ListTab(ParameterHost &host, const GroupDefinition &group, const ListTa
 
     connect(m_get, &QPushButton::clicked, this, &ListTab::GetClick);
     connect(m_set, &QPushButton::clicked, this, &ListTab::SetClick);
-    connect(m_default, &QPushButton::clicked, this, &ListTab::DefaultClick);
+    if (names.hasDefault)
+        connect(m_default, &QPushButton::clicked, this, &ListTab::DefaultClick);
+    else
+        m_default->hide();
     connect(m_edit, &QPushButton::clicked, this, &ListTab::EditClick);
     connect(m_ok, &QPushButton::clicked, this, &ListTab::OkClick);
     connect(m_cancel, &QPushButton::clicked, this, &ListTab::CancelClick);
@@ -279,13 +281,17 @@ void ListTab::SetClick()
         NoReaction quiet(m_reacting);
         const QStringList rows = Rows();
         const QString writing = Text(text::kWriting) + QStringLiteral("  ");
-        const ListWriteOutcome outcome = RunListWrite(BuildWrite(rows), [this, &writing](int number) {
-            m_host.SetStatus(QString(), writing + QString::number(number));
+        const ListWriteOutcome outcome = RunListWrite(BuildWrite(rows), [this, &writing](int index, int number) {
+            m_host.SetStatus(QString(), writing + WriteProgress(index, number));
         });
         ShowWriteOutcome(outcome, rows);
     }
     m_list->setFocus();
 }
+
+QString ListTab::WriteProgress(int, int number) const { return QString::number(number); }
+
+QString ListTab::RowLabel(const QString &row) const { return row.left(kRowLabelLength); }
 
 void ListTab::ShowWriteOutcome(const ListWriteOutcome &outcome, const QStringList &rows)
 {
@@ -302,7 +308,7 @@ void ListTab::ShowWriteOutcome(const ListWriteOutcome &outcome, const QStringLis
     std::sort(notWritten.begin(), notWritten.end());
     QStringList labels;
     for (int index : notWritten)
-        labels.append(rows[index].left(kRowLabelLength));
+        labels.append(RowLabel(rows[index]));
     m_host.ShowMessageText(QStringLiteral("Error!\n%1 %2").arg(Text(text::kRowsNotWritten), labels.join(QLatin1Char(' '))));
 }
 

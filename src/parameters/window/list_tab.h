@@ -29,6 +29,8 @@ struct ListTabNames
     const char *edit;
     const char *ok;
     const char *cancel;
+    int listWidth = 260;      // pixels
+    bool hasDefault = true;   // false: the Default button is hidden and does nothing
 };
 
 class ListTab : public GroupTab
@@ -65,13 +67,19 @@ protected:
     virtual bool ShowOtherRead(const ReadStep &, bool, const QByteArray &) { return false; }
     // Forgets what the other reads showed, before the group is read again.
     virtual void ClearOtherReads() {}
-    virtual QStringList DefaultRows() const = 0;
+    // The rows Default puts into the list (tabs that have Default).
+    virtual QStringList DefaultRows() const { return {}; }
     // Puts a row into the editor; a row that is not well formed leaves it.
     virtual void LoadRow(const QString &row) = 0;
     // The row as the editor has changed it; nothing, with `problem` set,
     // when the editor holds something that cannot be written.
     virtual std::optional<QString> EditedRow(const QString &row, QString *problem) const = 0;
     virtual ListWrite BuildWrite(const QStringList &rows) const = 0;
+    // What the status bar shows after "Writing ..." while the row at list
+    // position `index` is sent as record `number`.
+    virtual QString WriteProgress(int index, int number) const;
+    // How a message names a row ("[07]").
+    virtual QString RowLabel(const QString &row) const;
     virtual QWidget *FirstEditor() const = 0;
     virtual void ApplyEditorCaptions() = 0;
 
