@@ -233,6 +233,7 @@ void BackupTest::factoryBackupFolderBytes()
                    "BE00010000\r\nBE00020000\r\nBE00030000\r\nBE00040000\r\nBE00050000\r\nBE00060000\r\n"
                    "BE00070000\r\nBE00080000\r\nBE00090000\r\nBE00100000\r\nBE00110000\r\nBE00120000\r\n"
                    "BE00130000\r\nBE00140000\r\nBE00150000\r\nBE00160000\r\n"},
+        {"10.txt", RecordLines("EE", 1, 64, QByteArray(64, '1'))},
     };
     Backup(m_dir.path());
     QCOMPARE(Folder(m_dir.path()), expected);

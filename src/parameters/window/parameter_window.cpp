@@ -5,6 +5,7 @@
 #include "parameters/groups/system_group.h"
 #include "parameters/window/about_notes.h"
 #include "parameters/window/door_set_tab.h"
+#include "parameters/window/elevator_tab.h"
 #include "parameters/window/item_row.h"
 #include "parameters/window/module_tab.h"
 #include "parameters/window/pin_tab.h"
@@ -72,7 +73,7 @@ constexpr TabDef kTabs[kTabCount] = {
     {"ts08", "DiSet", text::kDiSet, nullptr},
     {"ts09", "DoSet", text::kDoSet, nullptr},
     {"ts10", "Flow Process", text::kFlowProcess, nullptr},
-    {"ts11", "Elevator", text::kElevatorFloorControl, nullptr},
+    {"ts11", "Elevator", text::kElevatorFloorControl, &NewTab<ElevatorTab>},
     {"ts12", "Anti-Forced / Open PIN", text::kAntiForcedOpenPin, &NewTab<PinTab>},
 };
 
