@@ -19,9 +19,9 @@
 #include "cards/window/card_data_window.h"
 #include "cards/window/card_grid_model.h"
 #include "link/device_link.h"
-#include "link/frame_codec.h"
 #include "platform/dialogs.h"
 #include "sim/fault_options.h"
+#include "support/bench_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,6 +41,8 @@
 
 using namespace doralix;
 using namespace doralix::cards;
+using doralix::bench::Best;
+using doralix::bench::ConnectTcp;
 
 namespace {
 
@@ -54,16 +56,6 @@ constexpr int kHighSpeedRepeats = 5;
 // The slow line's runs take ten seconds each; this machine's scheduling
 // hiccups (a sleep of 31 ms now and then takes 150) fall unevenly on them.
 constexpr int kSlowLineRepeats = 3;
-
-// The shortest of `repeats` runs of `run` (seconds).
-template <typename Run>
-double Best(int repeats, Run run)
-{
-    double best = run();
-    for (int i = 1; i < repeats; ++i)
-        best = std::min(best, run());
-    return best;
-}
 
 // Resident and peak resident memory of this process in kB, where the system tells.
 struct Memory
@@ -190,15 +182,6 @@ struct SimProcess
     }
 };
 
-bool Connect(quint16 port)
-{
-    Link().OpenTcpLink(QStringLiteral("127.0.0.1"), port);
-    if (!QTest::qWaitFor([] { return Link().IsTcpConnected(); }, 5000))
-        return false;
-    Link().SetDeviceIdentified(true);
-    return true;
-}
-
 struct ReadFigures
 {
     double seconds = 0;
@@ -208,38 +191,21 @@ struct ReadFigures
     double medianCycleMs = 0; // from one exchange's end to the next one's
 };
 
-double Median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 ReadFigures ReadThroughWindow(TfrmCardData &window, int first, int last, WaitStrategy wait)
 {
     Link().SetWaitStrategy(wait);
-    ReadFigures figures;
-    QElapsedTimer timer;
-    QList<double> cycles;
-    qint64 lastEndNs = -1;
-    const auto counter = QObject::connect(&Link(), &DeviceLink::Exchanged, &window,
-                                          [&](const QByteArray &request, const QByteArray &reply, int, qint64) {
-                                              figures.wireBytes += EncodeRequest(request).size() + reply.size();
-                                              ++figures.exchanges;
-                                              const qint64 now = timer.nsecsElapsed();
-                                              if (lastEndNs >= 0)
-                                                  cycles << double(now - lastEndNs) / 1e6;
-                                              lastEndNs = now;
-                                          });
     window.edtStartCardNo->setText(QString::number(first));
     window.edtEndCardNo->setText(QString::number(last));
-    timer.start();
-    window.btnBackupClick();
-    figures.seconds = double(timer.nsecsElapsed()) / 1e9;
-    figures.medianCycleMs = Median(cycles);
+    ReadFigures figures;
+    {
+        const bench::ExchangeMeter meter;
+        window.btnBackupClick();
+        figures.seconds = meter.Seconds();
+        figures.wireBytes = meter.WireBytes();
+        figures.exchanges = meter.Exchanges();
+        figures.medianCycleMs = bench::Median(meter.CyclesMs());
+    }
     figures.cards = window.Grid().CardCount();
-    QObject::disconnect(counter);
     Link().SetWaitStrategy(WaitStrategy::EventDriven);
     return figures;
 }
@@ -303,7 +269,7 @@ int main(int argc, char *argv[])
     (void)QTest::qWaitForWindowExposed(&window);
 
     SimProcess sim;
-    if (!sim.Start({"--cards", QString::number(kDeviceCards)}) || !Connect(sim.port)) {
+    if (!sim.Start({"--cards", QString::number(kDeviceCards)}) || !ConnectTcp(sim.port)) {
         std::fprintf(stderr, "doralix-sim could not be started or reached\n");
         return 1;
     }
@@ -335,7 +301,7 @@ int main(int argc, char *argv[])
 
     Link().CloseLink();
     SimProcess answeringSim;
-    if (!answeringSim.Start({"--latency", QString::number(kAnswerMs)}) || !Connect(answeringSim.port)) {
+    if (!answeringSim.Start({"--latency", QString::number(kAnswerMs)}) || !ConnectTcp(answeringSim.port)) {
         std::fprintf(stderr, "doralix-sim --latency could not be started or reached\n");
         return 1;
     }
@@ -349,7 +315,7 @@ int main(int argc, char *argv[])
 
     Link().CloseLink();
     SimProcess slowSim;
-    if (!slowSim.Start({"--cards", QString::number(kDeviceCards), "--baud", QString::number(kSlowBaud)}) || !Connect(slowSim.port)) {
+    if (!slowSim.Start({"--cards", QString::number(kDeviceCards), "--baud", QString::number(kSlowBaud)}) || !ConnectTcp(slowSim.port)) {
         std::fprintf(stderr, "doralix-sim --baud could not be started or reached\n");
         return 1;
     }
@@ -358,7 +324,7 @@ int main(int argc, char *argv[])
                 " machine's scheduling hiccups that a long run always catches)\n");
     std::printf("%-34s %13s %9s %12s %8s %14s %14s %8s\n", "reply wait", "range", "seconds", "wire limit s", "over",
                 "median card ms", "wire ms/card", "over");
-    const auto wireLimit = [](const ReadFigures &f) { return double(f.wireBytes) * sim::FaultOptions::kBitsPerByte / kSlowBaud; };
+    const auto wireLimit = [](const ReadFigures &f) { return bench::WireSeconds(f.wireBytes, kSlowBaud); };
     for (const auto &[name, wait, count, repeats] :
          {std::tuple{"event-driven (best of 3)", WaitStrategy::EventDriven, slowCards, kSlowLineRepeats},
           std::tuple{"baseline: 5 ms poll", WaitStrategy::Poll5ms, slowCards, 1}}) {

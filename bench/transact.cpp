@@ -4,47 +4,19 @@
 // 5 ms. Prints figures only; it judges nothing.
 
 #include "link/device_link.h"
+#include "support/bench_support.h"
 #include "support/test_peer.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 using namespace doralix;
+using doralix::bench::MeasureRoundTrips;
 using doralix::test::TestPeer;
 
 namespace {
-
-struct Figures
-{
-    double perSecond = 0;
-    double medianUs = 0;
-    int failures = 0;
-};
-
-Figures Measure(int count)
-{
-    std::vector<qint64> samples;
-    samples.reserve(size_t(count));
-    QElapsedTimer total;
-    total.start();
-    Figures f;
-    for (int i = 0; i < count; ++i) {
-        QElapsedTimer one;
-        one.start();
-        if (!Link().Transact("0001AB", 6).Good())
-            ++f.failures;
-        samples.push_back(one.nsecsElapsed());
-    }
-    const double seconds = double(total.nsecsElapsed()) / 1e9;
-    std::nth_element(samples.begin(), samples.begin() + count / 2, samples.end());
-    f.perSecond = count / seconds;
-    f.medianUs = double(samples[size_t(count / 2)]) / 1000.0;
-    return f;
-}
 
 bool Open(TestPeer &peer, const char *transport)
 {
@@ -76,10 +48,10 @@ int main(int argc, char *argv[])
             continue;
         }
         Link().SetWaitStrategy(WaitStrategy::EventDriven);
-        Measure(50); // warm-up
-        const Figures fast = Measure(fastCount);
+        MeasureRoundTrips(50); // warm-up
+        const bench::RoundTrips fast = MeasureRoundTrips(fastCount);
         Link().SetWaitStrategy(WaitStrategy::Poll5ms);
-        const Figures poll = Measure(pollCount);
+        const bench::RoundTrips poll = MeasureRoundTrips(pollCount);
         Link().SetWaitStrategy(WaitStrategy::EventDriven);
         Link().CloseLink();
         std::printf("%-6s %-14s %12.0f %14.1f %9d\n", transport, "event-driven", fast.perSecond, fast.medianUs, fast.failures);
