@@ -151,6 +151,7 @@ RunFigures BackupAndRestore(sim::VirtualController &controller, const QString &f
     QDir(folder).removeRecursively();
     QSet<const GroupDefinition *> covered;
     qint64 backupBytes = 0;
+    run.backupComplete = true;
     {
         const bench::ExchangeMeter meter;
         const BackupReport report = RunBackup(folder, [&](const GroupDefinition &group) {
@@ -166,8 +167,7 @@ RunFigures BackupAndRestore(sim::VirtualController &controller, const QString &f
             saving.start();
             const GroupBackupOutcome outcome = SaveGroupBackup(group, read, GroupFilePath(folder, group));
             run.savingSeconds += double(saving.nsecsElapsed()) / 1e9;
-            run.backupComplete = (covered.size() == 1 || run.backupComplete) && outcome.saved && outcome.lostReads == 0
-                                 && outcome.issues.isEmpty();
+            run.backupComplete = run.backupComplete && outcome.saved && outcome.lostReads == 0 && outcome.issues.isEmpty();
             return outcome;
         });
         run.backupSeconds = meter.Seconds();
