@@ -50,6 +50,17 @@ QByteArray RecordLines(const char *letters, int first, int last, const QByteArra
     return lines;
 }
 
+// The lines of sets first..last, each its three parts in turn.
+QByteArray SetLines(const std::array<const char *, 3> &letters, int last, const std::array<QByteArray, 3> &parts)
+{
+    QByteArray lines;
+    for (int number = 1; number <= last; ++number) {
+        for (std::size_t part = 0; part < parts.size(); ++part)
+            lines += RecordLines(letters[part], number, number, parts[part]);
+    }
+    return lines;
+}
+
 // The files of a folder and their content.
 QMap<QString, QByteArray> Folder(const QString &path)
 {
@@ -229,6 +240,15 @@ void BackupTest::factoryBackupFolderBytes()
                    "DJ60000000000000000\r\nDJ70000000000000000\r\nDJ80000000000000000\r\n"},
         {"03.txt", RecordLines("FA", 1, 30, "00000000")},
         {"04.txt", "FD01310000\r\n" + RecordLines("FD", 2, 60, "000000")},
+        {"05.txt", SetLines({"EA", "EB", "EC"}, 64,
+                            {"0000101010101010101",
+                             "0101010101010101" "0101010101010101" "0101010101010101" "11111111" "00000000" "11111111",
+                             "010101010101010000000"})},
+        {"06.txt", SetLines({"OA", "OB", "OC"}, 4,
+                            {"010101010101010101010101010101010101010101010101", "01010101010101", "0000000000000000"})},
+        // The backup covers DO sets 1..16 only.
+        {"07.txt", SetLines({"NA", "NB", "NC"}, 16,
+                            {"010101010101010101010101010101010101010101010101", "01010101010101", "0"})},
         {"09.txt", "BD010000\r\nBD020000\r\nBD030000\r\nBD040000\r\n"
                    "BE00010000\r\nBE00020000\r\nBE00030000\r\nBE00040000\r\nBE00050000\r\nBE00060000\r\n"
                    "BE00070000\r\nBE00080000\r\nBE00090000\r\nBE00100000\r\nBE00110000\r\nBE00120000\r\n"

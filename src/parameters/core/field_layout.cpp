@@ -99,15 +99,26 @@ std::optional<QList<int>> DecodeFields(const FieldLayout &layout, const QByteArr
 
 std::optional<QByteArray> EncodeFields(const FieldLayout &layout, const QList<int> &values)
 {
-    if (values.size() != qsizetype(layout.fields.size()))
+    QList<std::optional<int>> given;
+    for (int value : values)
+        given.append(value);
+    return EncodeFieldsOver(layout, QByteArray(layout.Length(), '0'), given);
+}
+
+std::optional<QByteArray> EncodeFieldsOver(const FieldLayout &layout, const QByteArray &base,
+                                           const QList<std::optional<int>> &values)
+{
+    if (values.size() != qsizetype(layout.fields.size()) || base.size() != layout.Length())
         return std::nullopt;
-    QByteArray record(layout.Length(), '0');
+    QByteArray record = base;
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
         const FieldDef &field = layout.fields[i];
-        const int value = values[qsizetype(i)];
-        if (value < field.minValue || value > field.maxValue)
+        const std::optional<int> value = values[qsizetype(i)];
+        if (!value)
+            continue;
+        if (*value < field.minValue || *value > field.maxValue)
             return std::nullopt;
-        const QByteArray text = QByteArray::number(value, field.radix).toUpper().rightJustified(field.width, '0');
+        const QByteArray text = QByteArray::number(*value, field.radix).toUpper().rightJustified(field.width, '0');
         if (text.size() != field.width)
             return std::nullopt;
         record.replace(field.offset, field.width, text);

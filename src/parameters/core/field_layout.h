@@ -43,6 +43,11 @@ std::optional<QList<int>> DecodeFields(const FieldLayout &layout, const QByteArr
 // The record for `values` (one per field), or nothing when a value lies
 // outside its field's range (such as kNoValue for a box without selection).
 std::optional<QByteArray> EncodeFields(const FieldLayout &layout, const QList<int> &values);
+// `base` with every field that has a value (one per field) written over it;
+// a field without one keeps the characters `base` holds there. Nothing when
+// `base` is not the record's length or a value lies outside its field.
+std::optional<QByteArray> EncodeFieldsOver(const FieldLayout &layout, const QByteArray &base,
+                                           const QList<std::optional<int>> &values);
 
 // Decimal value of `text` (digits only), or `fallback`.
 int DecimalOr(const QByteArray &text, int fallback);

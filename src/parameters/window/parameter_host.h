@@ -33,6 +33,9 @@ public:
         // holds a row for each record read, and records a controller does
         // not answer are simply not listed.
         WhenAnyLineShown,
+        // Every read whose reply is a backup line was answered and shown;
+        // reads that only fill a tab's lists do not decide the outcome.
+        WhenEveryLineShown,
     };
     // The common read frame around `steps`: every step's result goes to the
     // tab that shows it and its backup line to its group's save memo; when

@@ -4,6 +4,9 @@
 #include "parameters/core/backup_files.h"
 #include "parameters/groups/system_group.h"
 #include "parameters/window/about_notes.h"
+#include "parameters/window/app_set_tab.h"
+#include "parameters/window/di_set_tab.h"
+#include "parameters/window/do_set_tab.h"
 #include "parameters/window/door_set_tab.h"
 #include "parameters/window/elevator_tab.h"
 #include "parameters/window/item_row.h"
@@ -69,9 +72,9 @@ constexpr TabDef kTabs[kTabCount] = {
     {"ts04", "Door Set", text::kDoorSet, &NewTab<DoorSetTab>},
     {"ts05", "Timer", text::kTimer, &NewTab<TimerTab>},
     {"ts06", "TimeZone", text::kTimeZone, &NewTab<TimeZoneTab>},
-    {"ts07", "APPSet", text::kAppSet, nullptr},
-    {"ts08", "DiSet", text::kDiSet, nullptr},
-    {"ts09", "DoSet", text::kDoSet, nullptr},
+    {"ts07", "APPSet", text::kAppSet, &NewTab<AppSetTab>},
+    {"ts08", "DiSet", text::kDiSet, &NewTab<DiSetTab>},
+    {"ts09", "DoSet", text::kDoSet, &NewTab<DoSetTab>},
     {"ts10", "Flow Process", text::kFlowProcess, nullptr},
     {"ts11", "Elevator", text::kElevatorFloorControl, &NewTab<ElevatorTab>},
     {"ts12", "Anti-Forced / Open PIN", text::kAntiForcedOpenPin, &NewTab<PinTab>},
@@ -304,7 +307,18 @@ bool TfrmParameter::RunReads(const QList<ReadStep> &steps, ReadsSucceed rule)
         groups.insert(step.lineGroup);
     // The lines go to the memos through the frame, whatever group they belong to.
     RunReadSteps(steps, ParameterGroup::System, &frame);
-    const bool ok = rule == ReadsSucceed::WhenAllShown ? frame.AllShown(steps.size()) : frame.LinesShown() > 0;
+    bool ok = false;
+    switch (rule) {
+    case ReadsSucceed::WhenAllShown:
+        ok = frame.AllShown(steps.size());
+        break;
+    case ReadsSucceed::WhenAnyLineShown:
+        ok = frame.LinesShown() > 0;
+        break;
+    case ReadsSucceed::WhenEveryLineShown:
+        ok = frame.LinesShown() == std::count_if(steps.cbegin(), steps.cend(), [](const ReadStep &step) { return step.keepsLine; });
+        break;
+    }
     if (!m_interactive)
         return ok;
     ShowOutcome(ok);
