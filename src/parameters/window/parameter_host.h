@@ -31,7 +31,8 @@ public:
         WhenAllShown,     // every read was answered and shown
         // At least one read whose reply is a backup line was shown: a list
         // holds a row for each record read, and records a controller does
-        // not answer are simply not listed.
+        // not answer are simply not listed. A list whose count (read
+        // without failure) was zero is read completely as well.
         WhenAnyLineShown,
     };
     // The common read frame around `steps`: every step's result goes to the

@@ -302,8 +302,11 @@ bool TfrmParameter::RunReads(const QList<ReadStep> &steps, ReadsSucceed rule)
     for (const ReadStep &step : steps)
         groups.insert(step.lineGroup);
     // The lines go to the memos through the frame, whatever group they belong to.
-    RunReadSteps(steps, ParameterGroup::System, &frame);
-    const bool ok = rule == ReadsSucceed::WhenAllShown ? frame.AllShown(steps.size()) : frame.LinesShown() > 0;
+    const GroupReadResult result = RunReadSteps(steps, ParameterGroup::System, &frame);
+    // A list whose count said there is nothing to read was read completely.
+    const bool nothingToList = frame.LineReads() == 0 && result.failedReads == 0;
+    const bool ok = rule == ReadsSucceed::WhenAllShown ? frame.AllShown(result.steps)
+                                                       : frame.LinesShown() > 0 || nothingToList;
     if (!m_interactive)
         return ok;
     ShowOutcome(ok);
