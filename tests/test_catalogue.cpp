@@ -1,4 +1,4 @@
-// The text catalogue: its 472 entries in three languages, the named entries
+// The text catalogue: its 484 entries in three languages, the named entries
 // the code uses, the rows whose texts are fixed, the Chinese columns'
 // completeness and scripts, the data file format, language switching and the
 // language fonts.
@@ -22,7 +22,9 @@ using namespace doralix;
 namespace {
 
 const QList<int> kEmptyEntries{241, 251, 261, 271, 276, 293, 310, 327, 332, 335, 347,
-                               352, 358, 361, 369, 373, 382, 392, 397, 414, 431, 448};
+                               352, 358, 361, 369, 373, 382, 392, 397, 414, 431, 448,
+                               // not yet worded: kept for the texts of other tabs
+                               472, 473, 474, 475, 476, 477, 478, 479, 480, 481};
 // Rows whose Chinese texts are given as they are, not translated from the
 // English (a model name in place of "Controller", "LED" for "KED", ...).
 const QList<int> kGivenRows{183, 187, 188, 191, 193, 194, 214, 353, 391};
@@ -53,10 +55,10 @@ private slots:
         QString error;
         const auto rows = ParseCatalogueFile(file.readAll(), kCatalogueSize, &error);
         QVERIFY2(rows.has_value(), qPrintable(error));
-        QCOMPARE(rows->size(), 472);
+        QCOMPARE(rows->size(), 484);
         QCOMPARE(Text(461, kEnglish), QStringLiteral("Error"));
         QCOMPARE(Text(465, kEnglish), QStringLiteral("Skip them and send the other cards?"));
-        QCOMPARE(Text(472, kEnglish), QString());
+        QCOMPARE(Text(484, kEnglish), QString());
         QCOMPARE(Text(-1, kSimplifiedChinese), QString());
     }
 
