@@ -1,6 +1,7 @@
 #include "parameters/groups/group_registry.h"
 
 #include "parameters/groups/door_set_group.h"
+#include "parameters/groups/flow_group.h"
 #include "parameters/groups/module_group.h"
 #include "parameters/groups/pin_group.h"
 #include "parameters/groups/system_group.h"
@@ -27,7 +28,6 @@ constexpr GroupDefinition Unbuilt(G group, const char *fileName, const char *sav
 constexpr GroupDefinition kAppSetGroup = Unbuilt(G::AppSet, "05.txt", "mem_appset_save", "btnAPPSet_RxAll", "btnAPPSet_TxAll", "ts07");
 constexpr GroupDefinition kDiSetGroup = Unbuilt(G::DiSet, "06.txt", "mem_diset_save", "btnDiSet_RxAll", "btnDiSet_TxAll", "ts08");
 constexpr GroupDefinition kDoSetGroup = Unbuilt(G::DoSet, "07.txt", "mem_doset_save", "btnDoSet_RxAll", "btnDoSet_TxAll", "ts09");
-constexpr GroupDefinition kFlowGroup = Unbuilt(G::Flow, "08.txt", "mem_flow_save", "btnFlow_RxAll", "btnFlow_TxAll", "ts10");
 constexpr GroupDefinition kElevatorGroup =
     Unbuilt(G::Elevator, "10.txt", "mem_elevator_save", "btnElevator_RxAll", "btnElevator_TxAll", "ts11");
 
