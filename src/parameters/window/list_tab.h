@@ -29,6 +29,10 @@ struct ListTabNames
     const char *edit;
     const char *ok;
     const char *cancel;
+    // Add and Delete, for lists whose rows are numbered by their place;
+    // nullptr where a list has a fixed set of rows.
+    const char *add = nullptr;
+    const char *del = nullptr;
 };
 
 class ListTab : public GroupTab
@@ -50,6 +54,10 @@ public:
     void SetClick();
     void DefaultClick();
     void EditClick();
+    // Ok appends a row numbered after the last one.
+    void AddClick();
+    // Deletes the selected row; the rows after it move up a number.
+    void DeleteClick();
     // False when the editor holds what cannot be written: the reason is
     // shown and the tab stays in edit mode.
     bool OkClick();
@@ -72,6 +80,13 @@ protected:
     // when the editor holds something that cannot be written.
     virtual std::optional<QString> EditedRow(const QString &row, QString *problem) const = 0;
     virtual ListWrite BuildWrite(const QStringList &rows) const = 0;
+    // For lists with Add and Delete: a new row numbered `number` from the
+    // editor (nothing, with `problem` set, as EditedRow), and `row`
+    // numbered `number` instead.
+    virtual std::optional<QString> NewRow(int, QString *) const { return std::nullopt; }
+    virtual QString RenumberedRow(const QString &row, int) const { return row; }
+    // How a report names the row ("[07]").
+    virtual QString RowLabel(const QString &row) const;
     virtual QWidget *FirstEditor() const = 0;
     virtual void ApplyEditorCaptions() = 0;
 
@@ -96,8 +111,11 @@ private:
     QPushButton *m_edit;
     QPushButton *m_ok;
     QPushButton *m_cancel;
+    QPushButton *m_add = nullptr;
+    QPushButton *m_delete = nullptr;
     bool m_reacting = true; // the list's selection changes load the editor
     bool m_editing = false; // Edit pressed, Ok or Cancel not yet
+    bool m_adding = false;  // Add pressed, Ok or Cancel not yet
 };
 
 } // namespace doralix::parameters
