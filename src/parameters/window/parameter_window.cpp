@@ -5,6 +5,7 @@
 #include "parameters/groups/system_group.h"
 #include "parameters/window/about_notes.h"
 #include "parameters/window/door_set_tab.h"
+#include "parameters/window/flow_tab.h"
 #include "parameters/window/item_row.h"
 #include "parameters/window/module_tab.h"
 #include "parameters/window/pin_tab.h"
@@ -71,7 +72,7 @@ constexpr TabDef kTabs[kTabCount] = {
     {"ts07", "APPSet", text::kAppSet, nullptr},
     {"ts08", "DiSet", text::kDiSet, nullptr},
     {"ts09", "DoSet", text::kDoSet, nullptr},
-    {"ts10", "Flow Process", text::kFlowProcess, nullptr},
+    {"ts10", "Flow Process", text::kFlowProcess, &NewTab<FlowTab>},
     {"ts11", "Elevator", text::kElevatorFloorControl, nullptr},
     {"ts12", "Anti-Forced / Open PIN", text::kAntiForcedOpenPin, &NewTab<PinTab>},
 };
