@@ -1,8 +1,9 @@
 #pragma once
 // What the list tabs share: a read-only list with one row per record read,
 // browse and edit mode (switched for all list tabs at once), one row edited
-// at a time with Edit, Ok and Cancel, Default rows, reading the group into
-// the list ("OK!" when at least one row was read) and writing the list back
+// at a time with Edit, Ok and Cancel, optionally Add and Delete for lists
+// numbered by place, Default rows, reading the group into the list ("OK!"
+// when at least one row was read) and writing the list back
 // with its opening command and one write per row. A list tab adds its editor
 // on the data panel and says how its rows are made, loaded and edited.
 
