@@ -188,6 +188,8 @@ void BackupTest::backupRestoreBackupGivesSameFolder()
     int commands = 0;
     for (const GroupDefinition *group : ParameterGroups())
         commands += group->inSequences ? GroupReadCount(*group) : 0;
+    // and so did the read of each flow the flow count announced.
+    commands += int(m_sim.controller->State().flows.size());
     QCOMPARE(SharedProgress().ProgressPosition, 1 + commands);
     QCOMPARE(SharedProgress().ProgressMax, 0);
 
@@ -249,6 +251,18 @@ void BackupTest::factoryBackupFolderBytes()
         // The backup covers DO sets 1..16 only.
         {"07.txt", SetLines({"NA", "NB", "NC"}, 16,
                             {"010101010101010101010101010101010101010101010101", "01010101010101", "0"})},
+        {"08.txt", "MD0010190000100001000\r\nMD0020290000011033002\r\nMD0030290000021001000\r\n"
+                   "MD0040290000099013002\r\nMD0050290000110001000\r\nMD0060390000011033002\r\n"
+                   "MD0070390000021001000\r\nMD0080390000099013002\r\nMD0090390000110001000\r\n"
+                   "MD0100490000012023002\r\nMD0110490000022001000\r\nMD0120490000099023002\r\n"
+                   "MD0130490000110001000\r\nMD0140590000012023002\r\nMD0150590000022001000\r\n"
+                   "MD0160590000099033002\r\nMD0170590000110001000\r\nMD0180690000012023002\r\n"
+                   "MD0190690000022001000\r\nMD0200690000099043002\r\nMD0210690000110001000\r\n"
+                   "MD0220790000012023002\r\nMD0230790000022001000\r\nMD0240790000099053002\r\n"
+                   "MD0250790000110001000\r\nMD0261090000012023002\r\nMD0271090000022001000\r\n"
+                   "MD0281090000099083002\r\nMD0291090000110001000\r\nMD0301190000012023002\r\n"
+                   "MD0311190000022001000\r\nMD0321190000099093002\r\nMD0331190000110001000\r\n"
+                   "MD0340190000014023002\r\n"},
         {"09.txt", "BD010000\r\nBD020000\r\nBD030000\r\nBD040000\r\n"
                    "BE00010000\r\nBE00020000\r\nBE00030000\r\nBE00040000\r\nBE00050000\r\nBE00060000\r\n"
                    "BE00070000\r\nBE00080000\r\nBE00090000\r\nBE00100000\r\nBE00110000\r\nBE00120000\r\n"

@@ -12,13 +12,14 @@ ListWriteOutcome RunListWrite(const ListWrite &write, const RowSending &sending)
     outcome.opened = true;
     for (int index = 0; index < write.rows.size(); ++index) {
         const std::optional<ListRecord> &row = write.rows[index];
-        const auto command = row ? records::RecordWrite(*write.shape, row->number, row->data) : std::nullopt;
+        const int number = !row ? 0 : write.renumber ? write.shape->firstNumber + outcome.written : row->number;
+        const auto command = row ? records::RecordWrite(*write.shape, number, row->data) : std::nullopt;
         if (!command) {
             outcome.unwritable.append(index);
             continue;
         }
         if (sending)
-            sending(index, row->number);
+            sending(index, number);
         if (SendCommand(*command, command->left(2)).Good())
             ++outcome.written;
         else

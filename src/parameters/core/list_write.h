@@ -28,6 +28,10 @@ struct ListWrite
     // One entry per row, in list order; nothing for a row that cannot be
     // read back from its text.
     QList<std::optional<ListRecord>> rows;
+    // The rows are written as records 1, 2, ... in list order, whatever
+    // numbers they hold; a row that is not written leaves its number to the
+    // next row, so the records written are numbered without gaps.
+    bool renumber = false;
 };
 
 struct ListWriteOutcome

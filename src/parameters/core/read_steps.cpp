@@ -19,9 +19,24 @@ ReadStep RecordReadStep(const records::RecordShape &shape, int number, Parameter
     return step;
 }
 
+ReadStep CountingStep(const QByteArray &command, int replyLength,
+                      std::optional<QList<ReadStep>> (*counted)(const QByteArray &reply), ParameterGroup lineGroup)
+{
+    ReadStep step;
+    step.command = command;
+    step.echo = command.left(2);
+    step.replyLength = replyLength;
+    step.exactLength = true;
+    step.keepsLine = false;
+    step.lineGroup = lineGroup;
+    step.counted = counted;
+    return step;
+}
+
 bool ReplyAccepted(const ReadStep &step, const QByteArray &reply)
 {
-    return step.exactLength ? reply.size() == step.replyLength : reply.size() >= step.replyLength;
+    const bool length = step.exactLength ? reply.size() == step.replyLength : reply.size() >= step.replyLength;
+    return length && (!step.counted || step.counted(reply).has_value());
 }
 
 QByteArray BackupLine(const ReadStep &step, const QByteArray &reply) { return step.command + reply; }
@@ -49,7 +64,9 @@ GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ParameterGroup group,
 {
     GroupReadResult result;
     QSet<int> brokenChains;
-    for (const ReadStep &step : steps) {
+    QList<ReadStep> pending = steps;
+    for (qsizetype index = 0; index < pending.size(); ++index) {
+        const ReadStep step = pending[index];
         if (step.chain > 0 && brokenChains.contains(step.chain)) {
             // Not sent: its value is as lost as the one that broke the chain.
             ++result.failedReads;
@@ -67,6 +84,11 @@ GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ParameterGroup group,
         const bool keepsLine = step.keepsLine && step.lineGroup == group;
         if (accepted && keepsLine)
             result.lines.append(BackupLine(step, reply));
+        if (accepted && step.counted) {
+            const QList<ReadStep> counted = *step.counted(reply);
+            for (qsizetype at = 0; at < counted.size(); ++at)
+                pending.insert(index + 1 + at, counted[at]);
+        }
         if (!accepted) {
             ++result.failedReads;
             if (step.chain > 0)
@@ -74,7 +96,7 @@ GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ParameterGroup group,
             ReadIssue issue;
             issue.command = step.command;
             issue.result = sent;
-            if (sent == kGoodReply) {
+            if (sent == kGoodReply && !step.counted) {
                 // Answered, but not with the record the step reads: only
                 // this line is left out, and the caller is told.
                 issue.kind = ReadIssue::Kind::WrongLength;
@@ -83,9 +105,10 @@ GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ParameterGroup group,
                 issue.exactLength = step.exactLength;
                 if (keepsLine)
                     result.issues.append(issue);
-            } else if (step.keepsLine && ReadLost(step, sent)) {
+            } else if ((step.keepsLine || step.counted) && ReadLost(step, sent)) {
                 // A read that only serves the display (the timers behind the
-                // time zones' periods) leaves no line out of any file.
+                // time zones' periods) leaves no line out of any file; a
+                // count that was not read loses every record it counts.
                 ++result.lostReads;
                 result.issues.append(issue);
             }
@@ -93,6 +116,7 @@ GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ParameterGroup group,
         if (observer)
             observer->AfterRead(step, accepted, reply);
     }
+    result.steps = int(pending.size());
     return result;
 }
 

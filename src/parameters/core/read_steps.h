@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <optional>
 
 namespace doralix::parameters {
 
@@ -30,6 +31,12 @@ struct ReadStep
     // The group whose save memo and file collect the backup line (the Wiegand
     // IDs and the module table belong to the System group wherever they are read).
     ParameterGroup lineGroup = ParameterGroup::System;
+    // A counting step: its reply says how many records the following reads
+    // cover, and this gives those reads (nothing when the reply is not a
+    // count). They run right after it; when it fails, none of them can run
+    // and their values are lost with it, so its failure is a lost read even
+    // though its own reply is no backup line.
+    std::optional<QList<ReadStep>> (*counted)(const QByteArray &reply) = nullptr;
 
     bool Reads(const records::RecordShape &record) const { return shape == &record; }
 };
@@ -37,7 +44,12 @@ struct ReadStep
 // The read of record `number`, good when the reply is exactly the record's data.
 ReadStep RecordReadStep(const records::RecordShape &shape, int number, ParameterGroup lineGroup);
 
-// Whether `reply` is a good reply for the step.
+// The read of a count: `command` answered by exactly `replyLength`
+// characters that `counted` turns into the reads of the counted records.
+ReadStep CountingStep(const QByteArray &command, int replyLength,
+                      std::optional<QList<ReadStep>> (*counted)(const QByteArray &reply), ParameterGroup lineGroup);
+
+// Whether `reply` is a good reply for the step (for a counting step: a count).
 bool ReplyAccepted(const ReadStep &step, const QByteArray &reply);
 // The command that writes the value back: the read command followed by the
 // data as the controller returned it.
@@ -84,6 +96,9 @@ struct GroupReadResult
     int lostReads = 0;
     // The lost reads and the answers of the wrong length, in read order.
     QList<ReadIssue> issues;
+    // The reads of the run: the steps given and those that counting steps
+    // added, sent or not.
+    int steps = 0;
 };
 
 // Whether a read of `step` that ended in `result` without a good reply lost
@@ -93,7 +108,8 @@ bool ReadLost(const ReadStep &step, TransactionResult result);
 // Sends the step; true with `reply` set when the reply is good. `result`
 // receives the outcome of the exchange.
 bool RunReadStep(const ReadStep &step, QByteArray *reply, TransactionResult *result = nullptr);
-// Runs the steps in order; the lines of steps whose lineGroup is `group`
+// Runs the steps in order, each counting step followed by the reads it
+// gives (observers see them like any other step); the lines of steps whose lineGroup is `group`
 // make up the result's lines.
 GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ParameterGroup group, ReadObserver *observer);
 

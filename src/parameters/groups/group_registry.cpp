@@ -5,6 +5,7 @@
 #include "parameters/groups/do_set_group.h"
 #include "parameters/groups/door_set_group.h"
 #include "parameters/groups/elevator_group.h"
+#include "parameters/groups/flow_group.h"
 #include "parameters/groups/module_group.h"
 #include "parameters/groups/pin_group.h"
 #include "parameters/groups/system_group.h"
@@ -18,17 +19,6 @@ namespace doralix::parameters {
 namespace {
 
 using G = ParameterGroup;
-
-// A group this version cannot read yet: its file and hidden controls only.
-constexpr GroupDefinition Unbuilt(G group, const char *fileName, const char *saveMemo, const char *readAllButton,
-                                  const char *writeAllButton, const char *tabName, bool readOnOpen = false)
-{
-    GroupDefinition definition{group, fileName, saveMemo, readAllButton, writeAllButton, tabName};
-    definition.readOnOpen = readOnOpen;
-    return definition;
-}
-
-constexpr GroupDefinition kFlowGroup = Unbuilt(G::Flow, "08.txt", "mem_flow_save", "btnFlow_RxAll", "btnFlow_TxAll", "ts10");
 
 // One row per group, in file order (and in the order of ParameterGroup).
 constexpr std::array<const GroupDefinition *, kGroupCount> kGroups{

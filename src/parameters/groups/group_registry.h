@@ -15,7 +15,8 @@ std::span<const GroupDefinition *const> ParameterGroups();
 const GroupDefinition &GroupOf(ParameterGroup group);
 
 // How many commands the group's read-all sends (0 while it has none), so
-// that a long backup can show how far it has come.
+// that a long backup can show how far it has come. The reads a counting
+// step gives are known only once the count is read and are not included.
 int GroupReadCount(const GroupDefinition &group);
 
 } // namespace doralix::parameters

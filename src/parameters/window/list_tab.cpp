@@ -17,6 +17,9 @@ namespace doralix::parameters {
 namespace {
 
 constexpr int kRowLabelLength = 4; // "[07]"
+// A list of fewer rows than this shows its top after a delete, a longer one
+// its bottom.
+constexpr int kRowsShownAtTop = 26;
 
 // Keeps the list's selection changes from loading the editor while a
 // handler rebuilds the list.
@@ -66,12 +69,21 @@ ListTab::ListTab(ParameterHost &host, const GroupDefinition &group, const ListTa
     m_cancel = NewButton(QLatin1String(names.cancel), QString(), this);
 
     auto *buttons = new QGridLayout;
-    buttons->addWidget(m_get, 0, 0);
-    buttons->addWidget(m_set, 0, 1);
-    buttons->addWidget(m_default, 1, 0, 1, 2);
-    buttons->addWidget(m_edit, 2, 0, 1, 2);
-    buttons->addWidget(m_ok, 3, 0);
-    buttons->addWidget(m_cancel, 3, 1);
+    int buttonRow = 0;
+    buttons->addWidget(m_get, buttonRow, 0);
+    buttons->addWidget(m_set, buttonRow++, 1);
+    buttons->addWidget(m_default, buttonRow++, 0, 1, 2);
+    if (names.add && names.del) {
+        m_add = NewButton(QLatin1String(names.add), QString(), this);
+        m_delete = NewButton(QLatin1String(names.del), QString(), this);
+        buttons->addWidget(m_add, buttonRow, 0);
+        buttons->addWidget(m_delete, buttonRow++, 1);
+        connect(m_add, &QPushButton::clicked, this, &ListTab::AddClick);
+        connect(m_delete, &QPushButton::clicked, this, &ListTab::DeleteClick);
+    }
+    buttons->addWidget(m_edit, buttonRow++, 0, 1, 2);
+    buttons->addWidget(m_ok, buttonRow, 0);
+    buttons->addWidget(m_cancel, buttonRow, 1);
     auto *side = new QVBoxLayout;
     side->addWidget(m_dataPanel);
     side->addLayout(buttons);
@@ -111,6 +123,10 @@ void ListTab::ApplyCaptions()
     m_edit->setText(Text(text::kEdit));
     m_ok->setText(Text(text::kOk));
     m_cancel->setText(Text(text::kCancelEdit));
+    if (m_add) {
+        m_add->setText(Text(text::kAdd));
+        m_delete->setText(Text(text::kDelete));
+    }
     ApplyEditorCaptions();
 }
 
@@ -147,12 +163,17 @@ void ListTab::TabShown()
 
 void ListTab::SetBrowseMode(bool browse)
 {
-    for (QWidget *control : {static_cast<QWidget *>(m_edit), m_viewPanel, static_cast<QWidget *>(m_default)})
-        control->setEnabled(browse);
+    for (QWidget *control : {static_cast<QWidget *>(m_edit), m_viewPanel, static_cast<QWidget *>(m_default),
+                             static_cast<QWidget *>(m_add), static_cast<QWidget *>(m_delete)}) {
+        if (control)
+            control->setEnabled(browse);
+    }
     for (QWidget *control : {m_dataPanel, static_cast<QWidget *>(m_ok), static_cast<QWidget *>(m_cancel)})
         control->setEnabled(!browse);
-    if (browse)
+    if (browse) {
         m_editing = false;
+        m_adding = false;
+    }
 }
 
 bool ListTab::Browsing() const { return m_edit->isEnabled(); }
@@ -204,7 +225,7 @@ void ListTab::LeaveEditing()
 {
     // A list read or replaced afresh drops an edit in progress: its values
     // belong to a row that is no longer there.
-    if (m_editing || !Browsing())
+    if (m_editing || m_adding || !Browsing())
         m_host.SetBrowseMode(true);
 }
 
@@ -242,21 +263,63 @@ void ListTab::EditClick()
     FirstEditor()->setFocus();
 }
 
+void ListTab::AddClick()
+{
+    if (!Browsing())
+        return;
+    // The editor keeps what it shows: the new row starts from it.
+    m_host.SetBrowseMode(false);
+    m_adding = true;
+    m_editing = false;
+    FirstEditor()->setFocus();
+}
+
+void ListTab::DeleteClick()
+{
+    const int deleted = m_list->currentRow();
+    if (!Browsing() || deleted < 0)
+        return;
+    {
+        NoReaction quiet(m_reacting);
+        delete m_list->takeItem(deleted);
+        for (int row = deleted; row < m_list->count(); ++row)
+            m_list->item(row)->setText(RenumberedRow(m_list->item(row)->text(), row + 1));
+        if (m_list->count() < kRowsShownAtTop)
+            m_list->scrollToTop();
+        else
+            m_list->scrollToBottom();
+        m_list->setCurrentRow(std::min(deleted, int(m_list->count()) - 1));
+    }
+    LoadSelectedRow();
+    m_list->setFocus();
+}
+
 bool ListTab::OkClick()
 {
     QListWidgetItem *item = m_list->currentItem();
+    QString problem;
+    std::optional<QString> row;
     if (m_editing && item) {
-        QString problem;
-        const std::optional<QString> row = EditedRow(item->text(), &problem);
-        if (!row) {
-            m_host.ShowMessageText(problem);
-            FirstEditor()->setFocus();
-            return false;
+        row = EditedRow(item->text(), &problem);
+        if (row)
+            item->setText(*row);
+    } else if (m_adding) {
+        row = NewRow(int(m_list->count()) + 1, &problem);
+        if (row) {
+            NoReaction quiet(m_reacting);
+            m_list->addItem(*row);
+            m_list->setCurrentRow(int(m_list->count()) - 1);
+            m_list->scrollToBottom();
         }
-        item->setText(*row);
+    }
+    if (((m_editing && item) || m_adding) && !row) {
+        m_host.ShowMessageText(problem);
+        FirstEditor()->setFocus();
+        return false;
     }
     m_host.SetBrowseMode(true);
     m_editing = false;
+    m_adding = false;
     m_list->setFocus();
     return true;
 }
@@ -265,6 +328,7 @@ void ListTab::CancelClick()
 {
     m_host.SetBrowseMode(true);
     m_editing = false;
+    m_adding = false;
     LoadSelectedRow();
     m_list->setFocus();
 }
@@ -273,7 +337,7 @@ void ListTab::SetClick()
 {
     // A pending edit is part of what is written; one that cannot be
     // written stops the write before anything is sent.
-    if (m_editing && !OkClick())
+    if ((m_editing || m_adding) && !OkClick())
         return;
     {
         CommandFrame frame(m_host, true);

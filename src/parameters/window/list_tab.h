@@ -1,8 +1,9 @@
 #pragma once
 // What the list tabs share: a read-only list with one row per record read,
 // browse and edit mode (switched for all list tabs at once), one row edited
-// at a time with Edit, Ok and Cancel, Default rows, reading the group into
-// the list ("OK!" when at least one row was read) and writing the list back
+// at a time with Edit, Ok and Cancel, optionally Add and Delete for lists
+// numbered by place, Default rows, reading the group into the list ("OK!"
+// when at least one row was read) and writing the list back
 // with its opening command and one write per row. A list tab adds its editor
 // on the data panel and says how its rows are made, loaded and edited.
 
@@ -31,6 +32,10 @@ struct ListTabNames
     const char *cancel;
     int listWidth = 260;      // pixels
     bool hasDefault = true;   // false: the Default button is hidden and does nothing
+    // Add and Delete, for lists whose rows are numbered by their place;
+    // nullptr where a list has a fixed set of rows.
+    const char *add = nullptr;
+    const char *del = nullptr;
 };
 
 class ListTab : public GroupTab
@@ -52,6 +57,10 @@ public:
     void SetClick();
     void DefaultClick();
     void EditClick();
+    // Ok appends a row numbered after the last one.
+    void AddClick();
+    // Deletes the selected row; the rows after it move up a number.
+    void DeleteClick();
     // False when the editor holds what cannot be written: the reason is
     // shown and the tab stays in edit mode.
     bool OkClick();
@@ -78,7 +87,12 @@ protected:
     // What the status bar shows after "Writing ..." while the row at list
     // position `index` is sent as record `number`.
     virtual QString WriteProgress(int index, int number) const;
-    // How a message names a row ("[07]").
+    // For lists with Add and Delete: a new row numbered `number` from the
+    // editor (nothing, with `problem` set, as EditedRow), and `row`
+    // numbered `number` instead.
+    virtual std::optional<QString> NewRow(int, QString *) const { return std::nullopt; }
+    virtual QString RenumberedRow(const QString &row, int) const { return row; }
+    // How a report names the row ("[07]").
     virtual QString RowLabel(const QString &row) const;
     virtual QWidget *FirstEditor() const = 0;
     virtual void ApplyEditorCaptions() = 0;
@@ -104,8 +118,11 @@ private:
     QPushButton *m_edit;
     QPushButton *m_ok;
     QPushButton *m_cancel;
+    QPushButton *m_add = nullptr;
+    QPushButton *m_delete = nullptr;
     bool m_reacting = true; // the list's selection changes load the editor
     bool m_editing = false; // Edit pressed, Ok or Cancel not yet
+    bool m_adding = false;  // Add pressed, Ok or Cancel not yet
 };
 
 } // namespace doralix::parameters

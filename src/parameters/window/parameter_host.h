@@ -31,7 +31,8 @@ public:
         WhenAllShown,     // every read was answered and shown
         // At least one read whose reply is a backup line was shown: a list
         // holds a row for each record read, and records a controller does
-        // not answer are simply not listed.
+        // not answer are simply not listed. A list whose count (read
+        // without failure) was zero is read completely as well.
         WhenAnyLineShown,
         // Every read whose reply is a backup line was answered and shown;
         // reads that only fill a tab's lists do not decide the outcome.

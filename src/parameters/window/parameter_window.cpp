@@ -9,6 +9,7 @@
 #include "parameters/window/do_set_tab.h"
 #include "parameters/window/door_set_tab.h"
 #include "parameters/window/elevator_tab.h"
+#include "parameters/window/flow_tab.h"
 #include "parameters/window/item_row.h"
 #include "parameters/window/module_tab.h"
 #include "parameters/window/pin_tab.h"
@@ -75,7 +76,7 @@ constexpr TabDef kTabs[kTabCount] = {
     {"ts07", "APPSet", text::kAppSet, &NewTab<AppSetTab>},
     {"ts08", "DiSet", text::kDiSet, &NewTab<DiSetTab>},
     {"ts09", "DoSet", text::kDoSet, &NewTab<DoSetTab>},
-    {"ts10", "Flow Process", text::kFlowProcess, nullptr},
+    {"ts10", "Flow Process", text::kFlowProcess, &NewTab<FlowTab>},
     {"ts11", "Elevator", text::kElevatorFloorControl, &NewTab<ElevatorTab>},
     {"ts12", "Anti-Forced / Open PIN", text::kAntiForcedOpenPin, &NewTab<PinTab>},
 };
@@ -306,14 +307,15 @@ bool TfrmParameter::RunReads(const QList<ReadStep> &steps, ReadsSucceed rule)
     for (const ReadStep &step : steps)
         groups.insert(step.lineGroup);
     // The lines go to the memos through the frame, whatever group they belong to.
-    RunReadSteps(steps, ParameterGroup::System, &frame);
+    const GroupReadResult result = RunReadSteps(steps, ParameterGroup::System, &frame);
     bool ok = false;
     switch (rule) {
     case ReadsSucceed::WhenAllShown:
-        ok = frame.AllShown(steps.size());
+        ok = frame.AllShown(result.steps);
         break;
     case ReadsSucceed::WhenAnyLineShown:
-        ok = frame.LinesShown() > 0;
+        // A list whose count said there is nothing to read was read completely.
+        ok = frame.LinesShown() > 0 || (frame.LineReads() == 0 && result.failedReads == 0);
         break;
     case ReadsSucceed::WhenEveryLineShown:
         ok = frame.LinesShown() == std::count_if(steps.cbegin(), steps.cend(), [](const ReadStep &step) { return step.keepsLine; });

@@ -17,6 +17,8 @@ public:
         ++m_reads;
         const bool shown = m_window.FinishRead(step, accepted, reply);
         m_allShown = shown && m_allShown;
+        if (step.keepsLine)
+            ++m_lineReads;
         if (shown && accepted && step.keepsLine)
             ++m_linesShown;
         m_window.EndCommand();
@@ -25,12 +27,15 @@ public:
     bool AllShown(qsizetype steps) const { return m_allShown && m_reads == steps; }
     // Reads whose reply was shown and kept as a backup line.
     int LinesShown() const { return m_linesShown; }
+    // Reads sent whose reply would be a backup line.
+    int LineReads() const { return m_lineReads; }
 
 private:
     TfrmParameter &m_window;
     qsizetype m_reads = 0;
     bool m_allShown = true;
     int m_linesShown = 0;
+    int m_lineReads = 0;
 };
 
 } // namespace doralix::parameters
