@@ -19,6 +19,7 @@
 #include "sim/sim_server.h"
 #include "sim/virtual_controller.h"
 #include "support/bench_support.h"
+#include "support/filled_controller.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,78 +38,6 @@ constexpr int kLoopbackRepeats = 5;
 constexpr int kSlowBaud = 19200;
 // Line time after which the slow line's backup takes no further group.
 constexpr double kSlowBudgetSeconds = 3.0;
-// Characters of data made up for records that take any printable ASCII:
-// no blanks, which a restore trims off the ends of its lines.
-constexpr char kPlainCharacters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-
-// The layout of `shape`'s fields in any group of the registry, if one has it.
-const FieldLayout *LayoutOf(const records::RecordShape &shape)
-{
-    for (const GroupDefinition *group : ParameterGroups()) {
-        for (const FieldLayout *layout : group->layouts) {
-            if (layout->shape == &shape)
-                return layout;
-        }
-    }
-    return nullptr;
-}
-
-// Data of record `number` that fits the record (and its fields, where a
-// group describes them), `shift` steps away from the first choice.
-std::optional<QByteArray> MadeUpData(const records::RecordShape &shape, int number, int shift)
-{
-    const int seed = number * 7 + shift;
-    if (const FieldLayout *layout = LayoutOf(shape)) {
-        QList<int> values;
-        int index = 0;
-        for (const FieldDef &field : layout->fields) {
-            const int span = field.maxValue - field.minValue + 1;
-            values.append(field.minValue + (seed + 3 * index++ + 1) % span);
-        }
-        return EncodeFields(*layout, values);
-    }
-    if (shape.minValue >= 0) {
-        const int value = shape.minValue + (seed + 1) % (shape.maxValue - shape.minValue + 1);
-        return QByteArray::number(value).rightJustified(shape.dataLength, '0');
-    }
-    const QByteArray alphabet = shape.alphabet ? QByteArray(shape.alphabet) : QByteArray(kPlainCharacters);
-    QByteArray data;
-    for (int k = 0; k < shape.dataLength; ++k)
-        data.append(alphabet[(seed + 5 * k + 1) % alphabet.size()]);
-    return data;
-}
-
-// A valid value other than the factory one in every record of every shape
-// (the flow table filled up to its last number). Returns how many records
-// were filled and how many had to keep their factory value.
-struct Fill
-{
-    int filled = 0;
-    int kept = 0;
-};
-
-Fill FillEveryRecord(sim::ControllerState &state)
-{
-    constexpr int kTries = 4;
-    Fill fill;
-    for (const records::RecordShape *shape : records::AllRecordShapes()) {
-        for (int number = shape->firstNumber; number <= shape->lastNumber; ++number) {
-            const QByteArray factory = state.Record(*shape, number);
-            bool done = false;
-            for (int shift = 0; shift < kTries && !done; ++shift) {
-                const std::optional<QByteArray> data = MadeUpData(*shape, number, shift);
-                if (data && *data != factory && records::ValidateRecordData(*shape, *data) == records::RecordError::None
-                    && state.CanSetRecord(*shape, number)) {
-                    state.SetRecord(*shape, number, *data);
-                    done = true;
-                }
-            }
-            ++(done ? fill.filled : fill.kept);
-        }
-    }
-    return fill;
-}
-
 // The records whose values `group`'s backup lines hold.
 using RecordRef = std::pair<const records::RecordShape *, int>;
 QList<RecordRef> BackedUpRecords(const GroupDefinition &group)
@@ -235,7 +164,7 @@ int main(int argc, char *argv[])
 
     sim::VirtualController controller;
     sim::SimServer server(controller);
-    const Fill fill = FillEveryRecord(controller.State());
+    const test::FilledRecords fill = test::FillEveryRecord(controller.State());
     Link().SetCurrentDeviceId(controller.Address());
     if (!server.ListenTcp(QHostAddress::LocalHost, 0) || !bench::ConnectTcp(server.TcpPort())) {
         std::fprintf(stderr, "the virtual controller could not be reached on loopback\n");

@@ -12,6 +12,7 @@
 #include "parameters/window/parameter_window.h"
 #include "shell/progress/progress_state.h"
 #include "sim/fault_options.h"
+#include "support/filled_controller.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -27,6 +28,25 @@ using namespace doralix::parameters;
 namespace {
 
 constexpr int kCliLimitMs = 20000;
+// Flows of the filled controller: a few more than the factory table holds.
+constexpr int kFilledFlows = 40;
+
+// The files doralix-cli backup says it saved.
+QStringList SavedFiles(const QString &out)
+{
+    return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QStringLiteral(": saved"));
+}
+
+// What doralix-cli backup says when every group was saved.
+QStringList SavedReport()
+{
+    QStringList saved;
+    for (const GroupDefinition *group : ParameterGroups()) {
+        if (group->inSequences)
+            saved << QStringLiteral("%1: saved").arg(QLatin1String(group->fileName));
+    }
+    return saved;
+}
 
 QByteArray FileContent(const QString &path)
 {
@@ -541,7 +561,8 @@ void BackupTest::cliBackupOverDroppedConnections()
     faults.disconnectAfter = 10;
     m_sim.server->SetFaults(faults);
     const CliRun backup = RunCli({"--tcp", address, "backup", m_dir.path()});
-    QCOMPARE(backup.exitCode, 1);
+    // Done only when every group was read completely and saved.
+    QCOMPARE(backup.exitCode, SavedFiles(backup.out) == SavedReport() ? 0 : 1);
     const QByteArray content = FileContent(m_dir.filePath("01.txt"));
     if (backup.out.contains(QLatin1String("01.txt: saved")))
         QCOMPARE(content, baseline);
@@ -578,42 +599,33 @@ void BackupTest::cliWritesTheWindowsFolderAndRestoresIt()
         // The controller answers the sender; the program takes any free local port.
         address = QStringLiteral("127.0.0.1:%1:0").arg(m_sim.server->UdpPort());
     }
-    m_sim.SetRecord(records::kPinLockTime, 14, "4321");
-    m_sim.SetRecord(records::kPushButtons, 1, "012100003004");
-    m_sim.SetRecord(records::kDoorOpenPins, 5, "12AB");
-    m_sim.SetRecord(records::kDoorPins, 1, "1234FFFF5678FFFFFFFFFFFF12345678");
-    m_sim.SetRecord(records::kDoorContacts, 2, "0000100000000000");
-    m_sim.SetRecord(records::kTimers, 7, "08301745");
-    m_sim.SetRecord(records::kTimeZones, 12, "053100");
+    // Every record off its factory value (the flow table a few rows longer
+    // than the factory one); the controller keeps its ID, which the link uses.
+    const test::FilledRecords filled = test::FillEveryRecord(m_sim.controller->State(), kFilledFlows);
+    QCOMPARE(filled.kept, 0);
+    m_sim.SetRecord(records::kControllerId, 1, "0001");
 
     const QString byWindow = m_dir.filePath("window");
     const QString byCli = m_dir.filePath("cli");
     Backup(byWindow);
+    QVERIFY(m_window->LastBackup().Complete());
     const CliRun backup = RunCli({transport, address, "backup", byCli});
+    QCOMPARE(backup.exitCode, 0);
     QCOMPARE(Folder(byCli), Folder(byWindow));
-    QVERIFY2(backup.out.contains(QLatin1String("01.txt: saved\n")), qPrintable(backup.out));
-    QVERIFY2(backup.out.contains(QLatin1String("09.txt: saved\n")), qPrintable(backup.out));
-    QVERIFY(LoadLines(QDir(byCli).filePath("09.txt")).contains("BE000512AB"));
-    // Groups this version cannot read yet are named, and the backup is not
-    // reported as done. The error stream is no terminal: no progress on it.
-    QCOMPARE(backup.exitCode, 1);
-    QStringList notBackedUp;
-    for (const GroupDefinition *group : ParameterGroups()) {
-        if (group->inSequences && !group->Readable())
-            notBackedUp << QStringLiteral("%1: not backed up (this version cannot read the group yet)").arg(group->fileName);
-    }
-    QCOMPARE(backup.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts), notBackedUp);
+    // Every group of the folder was read completely and saved. The error
+    // stream is no terminal: no progress on it.
+    QCOMPARE(SavedFiles(backup.out), SavedReport());
+    QCOMPARE(backup.err, QString());
+    QCOMPARE(LoadLines(QDir(byCli).filePath("08.txt")).size(), kFilledFlows);
 
     m_sim.controller->Initialise();
+    QCOMPARE(m_sim.Record(records::kFlows, kFilledFlows), QByteArray());
     const CliRun restore = RunCli({transport, address, "restore", byCli});
     QCOMPARE(restore.exitCode, 0);
     QCOMPARE(restore.out.trimmed(), QStringLiteral("OK!"));
-    QCOMPARE(m_sim.Record(records::kPinLockTime, 14), QByteArray("4321"));
-    QCOMPARE(m_sim.Record(records::kPushButtons, 1), QByteArray("012100003004"));
-    QCOMPARE(m_sim.Record(records::kDoorOpenPins, 5), QByteArray("12AB"));
     // What was restored backs up to the very same files.
     const QString again = m_dir.filePath("again");
-    RunCli({transport, address, "backup", again});
+    QCOMPARE(RunCli({transport, address, "backup", again}).exitCode, 0);
     QCOMPARE(Folder(again), Folder(byCli));
 
     WriteFile(QDir(byCli).filePath("02.txt"), "DI9999\r\n");
