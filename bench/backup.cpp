@@ -175,7 +175,7 @@ int main(int argc, char *argv[])
 
     QStringList files;
     for (const GroupDefinition *group : ParameterGroups()) {
-        if (group->inSequences && group->Readable())
+        if (group->inSequences)
             files << QLatin1String(group->fileName);
     }
     std::printf("Virtual controller: %d records filled with non-factory values (%d kept their factory value)\n",

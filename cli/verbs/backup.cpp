@@ -42,15 +42,13 @@ Verb BackupVerb()
         parameters::SetSendHook(previous);
         meter.Finish();
         for (const parameters::GroupBackupOutcome &group : report.groups) {
-            if (group.readable && group.saved)
+            if (group.saved)
                 ctx.out << group.entry->fileName << ": saved\n";
         }
-        for (const QString &file : report.FilesNotBackedUp())
-            ctx.err << file << ": not backed up (this version cannot read the group yet)\n";
         for (const QString &problem : report.Problems())
             ctx.err << problem << "\n";
         ctx.out << commands << " commands\n";
-        return report.Everything() ? kExitOk : kExitFailed;
+        return report.Complete() ? kExitOk : kExitFailed;
     };
     return verb;
 }

@@ -42,20 +42,10 @@ bool BackupReport::Complete() const
     if (!folderUsable)
         return false;
     for (const GroupBackupOutcome &group : groups) {
-        if (group.readable && (!group.saved || !group.issues.isEmpty() || group.lostReads > 0))
+        if (!group.saved || !group.issues.isEmpty() || group.lostReads > 0)
             return false;
     }
     return true;
-}
-
-QStringList BackupReport::FilesNotBackedUp() const
-{
-    QStringList files;
-    for (const GroupBackupOutcome &group : groups) {
-        if (!group.readable)
-            files.append(QLatin1String(group.entry->fileName));
-    }
-    return files;
 }
 
 QStringList BackupReport::Problems() const
@@ -64,8 +54,6 @@ QStringList BackupReport::Problems() const
     if (!folderUsable)
         problems.append(QStringLiteral("%1: the folder cannot be created").arg(folder));
     for (const GroupBackupOutcome &group : groups) {
-        if (!group.readable)
-            continue;
         const QString file = QLatin1String(group.entry->fileName);
         if (group.lostReads > 0)
             problems.append(QStringLiteral("%1: %2 of its reads failed (%3); the file was left as it was")
@@ -86,7 +74,6 @@ GroupBackupOutcome ReadOutcome(const GroupDefinition &entry, const GroupReadResu
 {
     GroupBackupOutcome outcome;
     outcome.entry = &entry;
-    outcome.readable = true;
     outcome.failedReads = read.failedReads;
     outcome.lostReads = read.lostReads;
     outcome.issues = read.issues;
@@ -103,11 +90,6 @@ GroupBackupOutcome SaveGroupBackup(const GroupDefinition &entry, const GroupRead
 
 GroupBackupOutcome BackupGroup(const GroupDefinition &entry, const QString &folder)
 {
-    if (!entry.Readable()) {
-        GroupBackupOutcome outcome;
-        outcome.entry = &entry;
-        return outcome;
-    }
     return SaveGroupBackup(entry, ReadGroup(entry), GroupFilePath(folder, entry));
 }
 
@@ -123,12 +105,6 @@ BackupReport RunBackup(const QString &folder, const GroupBackup &backupGroup)
         const GroupDefinition &entry = *group;
         if (!entry.inSequences)
             continue;
-        if (!entry.Readable()) {
-            GroupBackupOutcome skipped;
-            skipped.entry = &entry;
-            report.groups.append(skipped);
-            continue;
-        }
         report.groups.append(backupGroup ? backupGroup(entry) : BackupGroup(entry, folder));
     }
     return report;

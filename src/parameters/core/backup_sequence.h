@@ -17,7 +17,6 @@ QString GroupFilePath(const QString &folder, const GroupDefinition &entry);
 struct GroupBackupOutcome
 {
     const GroupDefinition *entry = nullptr;
-    bool readable = false;     // the group has a read-all
     int failedReads = 0;
     int lostReads = 0;         // failed reads whose value the file would lack
     QList<ReadIssue> issues;   // lost reads and lines left out, in read order
@@ -30,13 +29,8 @@ struct BackupReport
     QString folder;
     bool folderUsable = false;
     QList<GroupBackupOutcome> groups;
-    // Every readable group was read completely and saved.
+    // Every group was read completely and saved.
     bool Complete() const;
-    // The files of the groups that this version cannot read yet, which a
-    // backup therefore leaves as they are.
-    QStringList FilesNotBackedUp() const;
-    // Complete, and no group was left out: everything asked for was done.
-    bool Everything() const { return Complete() && FilesNotBackedUp().isEmpty(); }
     // One line per problem, for the user: files kept because reads were
     // lost (naming the reads), lines left out, files that could not be written.
     QStringList Problems() const;
@@ -53,7 +47,7 @@ GroupBackupOutcome SaveGroupBackup(const GroupDefinition &entry, const GroupRead
 GroupBackupOutcome BackupGroup(const GroupDefinition &entry, const QString &folder);
 
 using GroupBackup = std::function<GroupBackupOutcome(const GroupDefinition &)>;
-// Creates `folder` with its parents and backs up every readable group of the
+// Creates `folder` with its parents and backs up every group of the
 // sequences, in file order. Without `backupGroup`, BackupGroup is used.
 BackupReport RunBackup(const QString &folder, const GroupBackup &backupGroup = {});
 

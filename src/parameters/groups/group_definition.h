@@ -23,7 +23,7 @@ struct GroupDefinition
     const char *readAllButton; // object names of the hidden buttons
     const char *writeAllButton;
     const char *tabName;       // the group's tab
-    // The group's reads in order; nullptr while this version cannot read it.
+    // The group's reads in order.
     QList<ReadStep> (*readSteps)() = nullptr;
     bool inSequences = true;   // backed up and restored by the folder sequences
     bool readOnOpen = false;   // read when the parameter window opens
@@ -32,8 +32,7 @@ struct GroupDefinition
     std::span<const records::RecordShape *const> records = {};
     std::span<const FieldLayout *const> layouts = {};
 
-    bool Readable() const { return readSteps != nullptr; }
-    QList<ReadStep> ReadSteps() const { return readSteps ? readSteps() : QList<ReadStep>{}; }
+    QList<ReadStep> ReadSteps() const { return readSteps(); }
 };
 
 // Runs the group's reads (an observer may follow them) and returns its lines.

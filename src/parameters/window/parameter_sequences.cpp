@@ -120,15 +120,12 @@ GroupBackupOutcome TfrmParameter::RxAll(const GroupDefinition &group)
     QPlainTextEdit *memo = SaveMemo(group.group);
     memo->clear();
     PumpEvents();
-    GroupBackupOutcome outcome;
-    outcome.entry = &group;
-    if (group.Readable()) {
-        for (GroupTab *tab : m_groupTabs)
-            tab->BeforeReadAll(group);
-        ReadFrame frame(*this);
-        const GroupReadResult result = ReadGroup(group, &frame);
-        outcome = m_backupMode ? SaveGroupBackup(group, result, BackupPath(group.group)) : ReadOutcome(group, result);
-    }
+    for (GroupTab *tab : m_groupTabs)
+        tab->BeforeReadAll(group);
+    ReadFrame frame(*this);
+    const GroupReadResult result = ReadGroup(group, &frame);
+    const GroupBackupOutcome outcome =
+        m_backupMode ? SaveGroupBackup(group, result, BackupPath(group.group)) : ReadOutcome(group, result);
     PumpEvents();
     memo->clear();
     PumpEvents();
