@@ -42,7 +42,8 @@ QByteArray ControllerState::Record(const records::RecordShape &shape, int number
         return identity.address;
     if (IsFlows(shape))
         return index >= 0 && index < flows.size() ? flows[index] : QByteArray();
-    const auto it = m_records.constFind(QByteArray(shape.name));
+    // Looked up without a copy of the name: every read of the controller comes here.
+    const auto it = m_records.constFind(QByteArray::fromRawData(shape.name, qsizetype(qstrlen(shape.name))));
     if (it == m_records.constEnd() || index < 0 || index >= it->size())
         return {};
     return it->at(index);

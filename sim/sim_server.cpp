@@ -81,6 +81,8 @@ bool SimServer::InScope(const QByteArray &requestText) const
 
 int SimServer::LateBy(const QByteArray &requestText) const
 {
+    if (m_faults.lateCommands.isEmpty())
+        return 0;
     const QByteArray command = CommandOf(requestText);
     for (auto it = m_faults.lateCommands.constBegin(); it != m_faults.lateCommands.constEnd(); ++it) {
         if (command.startsWith(it.key()))

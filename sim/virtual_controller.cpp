@@ -74,10 +74,13 @@ std::optional<QByteArray> VirtualController::HandleRequest(const QByteArray &req
 
 std::optional<QByteArray> VirtualController::HandleRequest(const QByteArray &requestText, const QByteArray &transport)
 {
-    m_log.Record("request", transport, requestText);
+    // Shared, not built anew for every entry of the log.
+    static const QByteArray kRequest = QByteArrayLiteral("request");
+    static const QByteArray kReply = QByteArrayLiteral("reply");
+    m_log.Record(kRequest, transport, requestText);
     const std::optional<QByteArray> reply = Answer(requestText);
     if (reply)
-        m_log.Record("reply", transport, *reply);
+        m_log.Record(kReply, transport, *reply);
     emit RequestHandled(requestText, reply.value_or(QByteArray()));
     return reply;
 }
@@ -108,14 +111,23 @@ std::optional<QByteArray> VirtualController::Answer(const QByteArray &requestTex
     if (!addressed)
         return std::nullopt;
 
-    const QByteArray command = letters + data;
+    // A fault set for the command (letters and data together) decides first;
+    // without any fault set, the usual case, that text is not even built.
+    const auto faulted = [&]() -> std::optional<CommandResult> {
+        if (m_silent.isEmpty() && m_refusals.isEmpty() && m_fixedReplies.isEmpty())
+            return std::nullopt;
+        const QByteArray command = letters + data;
+        if (IsFaulted(m_silent, command))
+            return CommandResult::Silence();
+        if (const auto forced = FindFault(m_refusals, command); forced != m_refusals.constEnd())
+            return CommandResult::Refuse(forced.value());
+        if (const auto fixed = FindFault(m_fixedReplies, command); fixed != m_fixedReplies.constEnd())
+            return CommandResult::Reply(fixed.value());
+        return std::nullopt;
+    };
     CommandResult result = CommandResult::Refuse(kRefuseUnknownCommand);
-    if (IsFaulted(m_silent, command))
-        result = CommandResult::Silence();
-    else if (const auto forced = FindFault(m_refusals, command); forced != m_refusals.constEnd())
-        result = CommandResult::Refuse(forced.value());
-    else if (const auto fixed = FindFault(m_fixedReplies, command); fixed != m_fixedReplies.constEnd())
-        result = CommandResult::Reply(fixed.value());
+    if (std::optional<CommandResult> fault = faulted())
+        result = std::move(*fault);
     else if (IsCommandLetter(letters[0]) && IsCommandLetter(letters[1]))
         result = Dispatch(letters, data);
 
@@ -127,7 +139,11 @@ std::optional<QByteArray> VirtualController::Answer(const QByteArray &requestTex
     case CommandResult::Kind::Reply:
         break;
     }
-    return address + letters + result.data();
+    // The echo (address and letters) and the data, in one allocation.
+    QByteArray reply;
+    reply.reserve(address.size() + letters.size() + result.data().size());
+    reply.append(address).append(letters).append(result.data());
+    return reply;
 }
 
 CommandResult VirtualController::Dispatch(const QByteArray &letters, const QByteArray &data)

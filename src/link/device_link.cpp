@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QThread>
 #include <QTimer>
+#include <QTimerEvent>
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcLink, "doralix.link", QtInfoMsg)
@@ -25,7 +26,15 @@ DeviceLink &DeviceLink::Instance()
     return link;
 }
 
-DeviceLink::DeviceLink() = default;
+DeviceLink::DeviceLink()
+{
+    // A close or reopen of the link from a handler that runs during a wait
+    // ends the wait: the reply can no longer be ours.
+    connect(this, &DeviceLink::TransportReplaced, this, [this] {
+        for (PendingWait *wait = m_wait; wait; wait = wait->outer)
+            wait->loop->quit();
+    });
+}
 
 bool DeviceLink::IsOpen() const
 {
@@ -50,6 +59,9 @@ void DeviceLink::Adopt(Transport *transport, LinkKind kind)
         QMutexLocker lock(&m_datagramLock);
         m_datagramTarget = qobject_cast<UdpTransport *>(transport);
     }
+    // Dropping the transport disconnects these (DropTransport).
+    connect(transport, &Transport::BytesArrived, this, [this, transport] { BytesArrivedFrom(transport); });
+    connect(transport, &Transport::Lost, this, [this, transport] { LostFrom(transport); });
     m_transport = transport;
     m_kind = kind;
     m_busy = false;
@@ -373,31 +385,48 @@ DeviceLink::WaitEnd DeviceLink::WaitEventDriven(std::chrono::milliseconds timeou
     if (feed(transport->TakeReceived()))
         return WaitEnd::Done;
 
-    WaitEnd end = WaitEnd::TimedOut;
+    // Ended by BytesArrivedFrom, LostFrom, timerEvent or a replaced transport.
     QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    limit.setTimerType(Qt::PreciseTimer);
-    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(transport, &Transport::BytesArrived, &loop, [&] {
-        if (transport && feed(transport->TakeReceived())) {
-            end = WaitEnd::Done;
-            loop.quit();
-        }
-    });
-    connect(transport, &Transport::Lost, &loop, [&] {
-        end = WaitEnd::Lost;
-        loop.quit();
-    });
-    // A close or reopen of the link from a handler that runs during the wait
-    // ends the wait: the reply can no longer be ours.
-    connect(this, &DeviceLink::TransportReplaced, &loop, &QEventLoop::quit);
-    limit.start(timeout);
+    PendingWait wait{&loop, &feed, WaitEnd::TimedOut, {}, m_wait};
+    m_wait = &wait;
+    wait.limit.start(int(timeout.count()), Qt::PreciseTimer, this);
     loop.exec();
+    wait.limit.stop();
+    m_wait = wait.outer;
 
     if (generation != m_generation || !transport)
         return WaitEnd::Replaced;
-    return end;
+    return wait.end;
+}
+
+void DeviceLink::BytesArrivedFrom(Transport *transport)
+{
+    // Only the innermost wait reads; what arrives between waits stays with
+    // the transport until the next one takes it.
+    if (m_wait && transport == m_transport && (*m_wait->feed)(transport->TakeReceived())) {
+        m_wait->end = WaitEnd::Done;
+        m_wait->loop->quit();
+    }
+}
+
+void DeviceLink::LostFrom(Transport *transport)
+{
+    if (m_wait && transport == m_transport) {
+        m_wait->end = WaitEnd::Lost;
+        m_wait->loop->quit();
+    }
+}
+
+void DeviceLink::timerEvent(QTimerEvent *event)
+{
+    for (PendingWait *wait = m_wait; wait; wait = wait->outer) {
+        if (event->timerId() == wait->limit.timerId()) {
+            wait->limit.stop();
+            wait->loop->quit();
+            return;
+        }
+    }
+    QObject::timerEvent(event);
 }
 
 DeviceLink::WaitEnd DeviceLink::WaitPolling(std::chrono::milliseconds timeout, const Feed &feed)

@@ -7,6 +7,7 @@
 #include "link/protocol_waits.h"
 #include "link/reply_guard.h"
 
+#include <QBasicTimer>
 #include <QByteArray>
 #include <QDateTime>
 #include <QMutex>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class QEventLoop;
 class QSerialPort;
 
 namespace doralix {
@@ -101,6 +103,19 @@ private:
     using Feed = std::function<bool(const QByteArray &)>;
     WaitEnd Wait(std::chrono::milliseconds timeout, const Feed &feed);
     WaitEnd WaitEventDriven(std::chrono::milliseconds timeout, const Feed &feed);
+    // The event-driven wait running now, reached through connections made
+    // once per transport instead of once per wait (an exchange is frequent).
+    struct PendingWait
+    {
+        QEventLoop *loop;
+        const Feed *feed;
+        WaitEnd end;
+        QBasicTimer limit;
+        PendingWait *outer;   // a wait further out, should one ever be running
+    };
+    void BytesArrivedFrom(Transport *transport);
+    void LostFrom(Transport *transport);
+    void timerEvent(QTimerEvent *event) override;
     WaitEnd WaitPolling(std::chrono::milliseconds timeout, const Feed &feed);
     // Sends fences until one is answered or the late-reply horizon passes, so
     // that no reply owed to an earlier request can be taken for `next`'s.
@@ -119,6 +134,7 @@ private:
     WaitStrategy m_waitStrategy = WaitStrategy::EventDriven;
     // Bumped by every open and close, so a wait notices the link changing under it.
     quint64 m_generation = 0;
+    PendingWait *m_wait = nullptr;
     // The UDP endpoint as DatagramReceived sees it from other threads; set and
     // cleared under the lock, so a datagram never reaches a transport being dropped.
     QMutex m_datagramLock;

@@ -1,5 +1,7 @@
 #include "link/frame_codec.h"
 
+#include <algorithm>
+
 namespace doralix {
 
 namespace {
@@ -20,15 +22,36 @@ struct CrcRegister
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
+// The four checksum characters (H then L, upper-case hexadecimal) written to
+// `out`; the one spelling of a checksum that every frame and check uses.
+void WriteChecksumChars(std::uint16_t checksum, char *out)
+{
+    out[0] = kHexDigits[(checksum >> 12) & 0x0F];
+    out[1] = kHexDigits[(checksum >> 8) & 0x0F];
+    out[2] = kHexDigits[(checksum >> 4) & 0x0F];
+    out[3] = kHexDigits[checksum & 0x0F];
+}
+
+// Whether the four characters at `at` spell the checksum of `count` bytes at `bytes`.
+bool ChecksumMatches(const char *bytes, int count, const char *at)
+{
+    char expected[4];
+    WriteChecksumChars(FrameChecksum(bytes, count), expected);
+    return std::equal(expected, expected + 4, at);
+}
+
+// start, text, end, checksum, terminator: built in place in one allocation,
+// as every exchange builds two frames.
 QByteArray Frame(char start, const QByteArray &text, char end)
 {
-    QByteArray frame;
-    frame.reserve(text.size() + kFrameOverhead);
-    frame.append(start);
-    frame.append(text);
-    frame.append(end);
-    frame.append(ChecksumText(FrameChecksum(frame)));
-    frame.append(kFrameTerminator);
+    const qsizetype textLength = text.size();
+    QByteArray frame(textLength + kFrameOverhead, Qt::Uninitialized);
+    char *out = frame.data();
+    out[0] = start;
+    std::copy_n(text.constData(), textLength, out + 1);
+    out[textLength + 1] = end;
+    WriteChecksumChars(FrameChecksum(out, int(textLength + 2)), out + textLength + 2);
+    out[textLength + 6] = kFrameTerminator;
     return frame;
 }
 
@@ -52,7 +75,9 @@ QByteArray HexByte(std::uint8_t value)
 
 QByteArray ChecksumText(std::uint16_t checksum)
 {
-    return HexByte(static_cast<std::uint8_t>(checksum >> 8)) + HexByte(static_cast<std::uint8_t>(checksum & 0xFF));
+    QByteArray text(4, Qt::Uninitialized);
+    WriteChecksumChars(checksum, text.data());
+    return text;
 }
 
 QByteArray EncodeRequest(const QByteArray &text)
@@ -109,12 +134,8 @@ TransactionResult ReplyScanner::Evaluate()
     int firstEnd = 1;
     while (firstEnd < m_write && m_buffer[static_cast<std::size_t>(firstEnd)] != kReplyEnd)
         ++firstEnd;
-    const QByteArray expected = ChecksumText(FrameChecksum(m_buffer.data(), firstEnd + 1));
-    for (int i = 0; i < 4; ++i) {
-        const int pos = firstEnd + 1 + i;
-        if (pos >= m_write || m_buffer[static_cast<std::size_t>(pos)] != expected[i])
-            return kChecksumError;
-    }
+    if (firstEnd + 5 > m_write || !ChecksumMatches(m_buffer.data(), firstEnd + 1, m_buffer.data() + firstEnd + 1))
+        return kChecksumError;
 
     // Text runs from position 1 up to the 0x04 the checksum covers: bytes
     // after the checksum (noise, another 0x04) are never part of the reply.
@@ -158,14 +179,15 @@ TransactionResult ReplyScanner::FeedAll(const QByteArray &bytes)
 
 void RequestScanner::Reset()
 {
-    m_frame.clear();
+    // Emptied, not released: the next frame reuses the capacity.
+    m_frame.resize(0);
     m_inFrame = false;
 }
 
 bool RequestScanner::Feed(char byte, QByteArray &text)
 {
     if (byte == kRequestStart) {
-        m_frame.clear();
+        m_frame.resize(0);
         m_inFrame = true;
     }
     if (!m_inFrame)
@@ -181,8 +203,7 @@ bool RequestScanner::Feed(char byte, QByteArray &text)
     // 0x01 text 0x02 CCCC 0x0D: the terminator must follow the checksum directly.
     if (end < 1 || m_frame.size() != end + 6)
         return false;
-    const QByteArray expected = ChecksumText(FrameChecksum(m_frame.constData(), int(end + 1)));
-    const bool good = m_frame.mid(end + 1, 4) == expected;
+    const bool good = ChecksumMatches(m_frame.constData(), int(end + 1), m_frame.constData() + end + 1);
     if (good)
         text = m_frame.mid(1, end - 1);
     else

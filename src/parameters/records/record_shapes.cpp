@@ -34,6 +34,18 @@ int DecimalValue(std::string_view text)
     return value;
 }
 
+// Whether a shape's letters are exactly `letters`, compared in place: the
+// virtual controller looks a shape up for every record request it serves.
+bool SameLetters(std::string_view letters, const char *shapeLetters)
+{
+    for (const char c : letters) {
+        if (*shapeLetters == '\0' || *shapeLetters != c)
+            return false;
+        ++shapeLetters;
+    }
+    return *shapeLetters == '\0';
+}
+
 } // namespace
 
 std::span<const RecordShape *const> AllRecordShapes() { return kShapes; }
@@ -41,7 +53,7 @@ std::span<const RecordShape *const> AllRecordShapes() { return kShapes; }
 const RecordShape *FindRecordShape(std::string_view letters, int number)
 {
     for (const RecordShape *shape : kShapes) {
-        if (letters == shape->letters && shape->AcceptsNumber(number))
+        if (SameLetters(letters, shape->letters) && shape->AcceptsNumber(number))
             return shape;
     }
     return nullptr;
@@ -50,7 +62,7 @@ const RecordShape *FindRecordShape(std::string_view letters, int number)
 const RecordShape *FindAnyRecordShape(std::string_view letters)
 {
     for (const RecordShape *shape : kShapes) {
-        if (letters == shape->letters)
+        if (SameLetters(letters, shape->letters))
             return shape;
     }
     return nullptr;
