@@ -1,5 +1,6 @@
 #include "parameters/groups/flow_group.h"
 
+#include "parameters/records/factory_flows.h"
 #include "shell/catalogue/text_entries.h"
 
 namespace doralix::parameters {
@@ -104,23 +105,6 @@ constexpr std::array kActionTypes{
 static_assert(kEventTypes.size() == std::size_t(kEventTypeItems.count));
 static_assert(kActionTypes.size() == std::size_t(kActionTypeItems.count));
 
-// The factory's flows: on every reader event the LEDs, the sound, the
-// display and the event record.
-constexpr std::array kDefaultRows{
-    "001,01,9,00,00,10,0,00,1,000", "002,02,9,00,00,01,1,03,3,002", "003,02,9,00,00,02,1,00,1,000",
-    "004,02,9,00,00,09,9,01,3,002", "005,02,9,00,00,11,0,00,1,000", "006,03,9,00,00,01,1,03,3,002",
-    "007,03,9,00,00,02,1,00,1,000", "008,03,9,00,00,09,9,01,3,002", "009,03,9,00,00,11,0,00,1,000",
-    "010,04,9,00,00,01,2,02,3,002", "011,04,9,00,00,02,2,00,1,000", "012,04,9,00,00,09,9,02,3,002",
-    "013,04,9,00,00,11,0,00,1,000", "014,05,9,00,00,01,2,02,3,002", "015,05,9,00,00,02,2,00,1,000",
-    "016,05,9,00,00,09,9,03,3,002", "017,05,9,00,00,11,0,00,1,000", "018,06,9,00,00,01,2,02,3,002",
-    "019,06,9,00,00,02,2,00,1,000", "020,06,9,00,00,09,9,04,3,002", "021,06,9,00,00,11,0,00,1,000",
-    "022,07,9,00,00,01,2,02,3,002", "023,07,9,00,00,02,2,00,1,000", "024,07,9,00,00,09,9,05,3,002",
-    "025,07,9,00,00,11,0,00,1,000", "026,10,9,00,00,01,2,02,3,002", "027,10,9,00,00,02,2,00,1,000",
-    "028,10,9,00,00,09,9,08,3,002", "029,10,9,00,00,11,0,00,1,000", "030,11,9,00,00,01,2,02,3,002",
-    "031,11,9,00,00,02,2,00,1,000", "032,11,9,00,00,09,9,09,3,002", "033,11,9,00,00,11,0,00,1,000",
-    "034,01,9,00,00,01,4,02,3,002",
-};
-
 const FieldDef &Field(int field) { return kFlowFields[std::size_t(field)]; }
 
 QString Padded(int value, int width) { return QString::number(value).rightJustified(width, u'0'); }
@@ -201,7 +185,7 @@ QString RenumberedFlowRow(const QString &row, int number) { return Padded(number
 QStringList DefaultFlowRows()
 {
     QStringList rows;
-    for (const char *row : kDefaultRows)
+    for (const char *row : records::kFactoryFlowRows)
         rows.append(QLatin1String(row));
     return rows;
 }
