@@ -227,10 +227,10 @@ void BackupTest::backupRestoreBackupGivesSameFolder()
     Restore(first);
     QCOMPARE(m_sim.MessageTexts(), QStringList{"OK!"});
     QVERIFY(m_window->RestoreSuccessFlag());
-    // Every line of every group file moved the bar on by one.
+    // Every command of the restore moved the bar on by one.
     qsizetype restored = 0;
     for (const GroupDefinition *group : ParameterGroups())
-        restored += group->inSequences ? LoadLines(GroupFilePath(first, *group)).size() : 0;
+        restored += group->inSequences ? group->RestoreCommands(LoadLines(GroupFilePath(first, *group))).size() : 0;
     QCOMPARE(SharedProgress().ProgressPosition, 1 + int(restored));
     QCOMPARE(m_sim.Record(records::kPinLockTime, 14), QByteArray("1234"));
     // The restore sends the lines in file order, the controller ID first.
@@ -421,6 +421,12 @@ void BackupTest::restoreReports_data()
                                               << QStringList{"0001DI0123", "0001DI0000"} << "OK!";
     QTest::newRow("byte order mark before the first line")
         << "01.txt" << QByteArray("\xEF\xBB\xBF" "AC0001\nAF011\n") << QStringList{"0001AC0001", "0001AF011"} << "OK!";
+    // The flow table is emptied first, so that the controller holds exactly
+    // the flows of the file, also when it held more before.
+    QTest::newRow("flow file")
+        << "08.txt" << QByteArray("MD0010190000100001000\r\nMD0020290000011033002\r\n")
+        << QStringList{"0001MC", "0001MD0010190000100001000", "0001MD0020290000011033002"} << "OK!";
+    QTest::newRow("empty flow file") << "08.txt" << QByteArray() << QStringList{"0001MC"} << "OK!";
     // The module file is never restored, so this folder holds no backup.
     QTest::newRow("only the module file")
         << "11.txt" << QByteArray("AF011\r\n") << QStringList{} << "ERROR!\n%1: holds no backup files (01.txt ... 10.txt)";

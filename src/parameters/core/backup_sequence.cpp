@@ -151,7 +151,7 @@ RestorePlan PlanRestore(const QString &folder)
         }
         for (const BadRestoreLine &bad : file.lines.badLines)
             plan.problems.append(name + QLatin1Char(' ') + DescribeBadLine(bad));
-        plan.files.append({&entry, std::move(file.lines.commands)});
+        plan.files.append({&entry, entry.RestoreCommands(std::move(file.lines.commands))});
     }
     // A folder without a single backup file restores nothing: most likely
     // the wrong folder was chosen, which must not end in "OK!".

@@ -262,6 +262,7 @@ constexpr GroupDefinition kFlowGroup{
     .writeAllButton = "btnFlow_TxAll",
     .tabName = "ts10",
     .readSteps = &FlowReadSteps,
+    .restoreOpening = cmd::FlowMC,
     .records = kRecords,
     .layouts = kLayouts,
 };

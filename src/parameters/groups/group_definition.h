@@ -28,11 +28,22 @@ struct GroupDefinition
     bool inSequences = true;   // backed up and restored by the folder sequences
     bool readOnOpen = false;   // read when the parameter window opens
     bool sendsFile = true;     // its write-all sends its file's lines
+    // Sent before the file's lines when the lines alone would leave records
+    // the file does not hold (the flow table is emptied first, so that a
+    // backup of fewer flows than the controller holds restores exactly).
+    const char *restoreOpening = nullptr;
     // The records it reads and writes, and the fields inside them.
     std::span<const records::RecordShape *const> records = {};
     std::span<const FieldLayout *const> layouts = {};
 
     QList<ReadStep> ReadSteps() const { return readSteps(); }
+    // What its write-all sends for the lines of its file.
+    QList<QByteArray> RestoreCommands(QList<QByteArray> lines) const
+    {
+        if (restoreOpening)
+            lines.prepend(QByteArray(restoreOpening));
+        return lines;
+    }
 };
 
 // Runs the group's reads (an observer may follow them) and returns its lines.

@@ -159,7 +159,7 @@ GroupRestoreOutcome TfrmParameter::TxAll(const GroupDefinition &entry)
         m_restoreSuccess = false;
         return outcome;
     }
-    return TxAllLines(entry, file.lines.commands);
+    return TxAllLines(entry, entry.RestoreCommands(file.lines.commands));
 }
 
 GroupRestoreOutcome TfrmParameter::TxAllLines(const GroupDefinition &entry, const QList<QByteArray> &commands)
