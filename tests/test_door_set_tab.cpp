@@ -4,7 +4,7 @@
 // writes refused before anything is sent, the OFF button and the sensor
 // channel choice, the opening read, and a backup line restored as read.
 
-#include "test_parameter_fixture.h"
+#include "test_parameter_window_fixture.h"
 
 #include "parameters/groups/door_set_group.h"
 #include "parameters/groups/group_registry.h"
@@ -51,13 +51,13 @@ QStringList ReadRequests()
 
 } // namespace
 
-class DoorSetTabTest : public QObject
+class DoorSetTabTest : public QObject, private ParameterWindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { QVERIFY(OpenWindow()); }
+    void cleanup() { CloseWindow(); }
 
     void pinFieldsShowTheirDigits_data();
     void pinFieldsShowTheirDigits();
@@ -75,41 +75,12 @@ private slots:
     void backupLineWithLowerCaseFRestores();
 
 private:
-    template <typename T = QWidget>
-    T *Control(const QString &name) const;
     QComboBox *Box(const char *prefix, int door) const { return Control<QComboBox>(Door(prefix, door)); }
     // Which of a door's contact buttons is down: "OFF", "NO" or "NC".
     QString ContactOf(int door) const;
     void Get();
     void Set();
-
-    ParameterSimFixture m_sim;
-    std::unique_ptr<TfrmParameter> m_window;
 };
-
-void DoorSetTabTest::init()
-{
-    QVERIFY(m_sim.Start());
-    SetLanguageIndex(kEnglish);
-    m_window = std::make_unique<TfrmParameter>();
-    m_window->ApplyCaptions();
-    m_sim.controller->ClearLog();
-}
-
-void DoorSetTabTest::cleanup()
-{
-    m_window.reset();
-    m_sim.Stop();
-}
-
-template <typename T>
-T *DoorSetTabTest::Control(const QString &name) const
-{
-    T *control = m_window->findChild<T *>(name);
-    if (!control)
-        qWarning("no control %s", qPrintable(name));
-    return control;
-}
 
 QString DoorSetTabTest::ContactOf(int door) const
 {
@@ -122,8 +93,8 @@ QString DoorSetTabTest::ContactOf(int door) const
     return down.join(QLatin1Char('+'));
 }
 
-void DoorSetTabTest::Get() { Control<QPushButton>(QStringLiteral("btnDoorSet_Get"))->click(); }
-void DoorSetTabTest::Set() { Control<QPushButton>(QStringLiteral("btnDoorSet_Set"))->click(); }
+void DoorSetTabTest::Get() { Click(QStringLiteral("btnDoorSet_Get")); }
+void DoorSetTabTest::Set() { Click(QStringLiteral("btnDoorSet_Set")); }
 
 void DoorSetTabTest::pinFieldsShowTheirDigits_data()
 {

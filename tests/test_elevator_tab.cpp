@@ -3,7 +3,7 @@
 // floor character other than "1" that is only written once an edit turns it
 // into "0".
 
-#include "test_parameter_fixture.h"
+#include "test_parameter_window_fixture.h"
 
 #include "parameters/core/backup_files.h"
 #include "parameters/window/parameter_window.h"
@@ -24,6 +24,7 @@ using namespace doralix::parameters;
 
 namespace {
 
+const QString kList = QStringLiteral("lv_elevator");
 const QByteArray kAllFloors(64, '1');
 
 QString FloorBox(int floor) { return QStringLiteral("chkFloor%1").arg(floor, 3, 10, QLatin1Char('0')); }
@@ -39,13 +40,13 @@ QStringList SetWrites(int first, int last, const QByteArray &data)
 
 } // namespace
 
-class ElevatorTabTest : public QObject
+class ElevatorTabTest : public QObject, private ParameterWindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { QVERIFY(OpenWindow()); }
+    void cleanup() { CloseWindow(); }
 
     void readListsTheSetsReadAndWriteSendsThemBack();
     void okTakesTheTickedFloorsIntoTheSelectedRowOnly();
@@ -53,54 +54,9 @@ private slots:
     void restoreSendsTheLinesOfItsFile();
 
 private:
-    template <typename T = QWidget>
-    T *Control(const QString &name) const
-    {
-        auto *control = m_window->findChild<T *>(name);
-        if (!control)
-            qWarning("no control %s", qPrintable(name));
-        return control;
-    }
-    void Click(const char *button) { Control<QPushButton>(QLatin1String(button))->click(); }
-    QStringList Rows() const;
-    void SelectRow(int row);
     // The floors whose box is ticked.
     QList<int> Ticked() const;
-
-    ParameterSimFixture m_sim;
-    std::unique_ptr<TfrmParameter> m_window;
 };
-
-void ElevatorTabTest::init()
-{
-    QVERIFY(m_sim.Start());
-    SetLanguageIndex(kEnglish);
-    m_window = std::make_unique<TfrmParameter>();
-    m_window->ApplyCaptions();
-    m_sim.controller->ClearLog();
-}
-
-void ElevatorTabTest::cleanup()
-{
-    m_window.reset();
-    m_sim.Stop();
-}
-
-QStringList ElevatorTabTest::Rows() const
-{
-    QStringList rows;
-    const auto *list = Control<QListWidget>(QStringLiteral("lv_elevator"));
-    for (int row = 0; row < list->count(); ++row)
-        rows << list->item(row)->text();
-    return rows;
-}
-
-void ElevatorTabTest::SelectRow(int row)
-{
-    auto *list = Control<QListWidget>(QStringLiteral("lv_elevator"));
-    list->setCurrentRow(row);
-    emit list->itemClicked(list->currentItem());
-}
 
 QList<int> ElevatorTabTest::Ticked() const
 {
@@ -119,16 +75,16 @@ void ElevatorTabTest::readListsTheSetsReadAndWriteSendsThemBack()
     m_sim.SetRecord(records::kElevatorFloors, 2, {});
     m_sim.SetRecord(records::kElevatorFloors, 3, set3);
     Click("btnElevator_GetElevator");
-    const QStringList rows = Rows();
+    const QStringList rows = Rows(kList);
     QCOMPARE(rows.size(), 62);
     QCOMPARE(rows.first(), QStringLiteral("03,") + QString::fromLatin1(set3));
     QCOMPARE(rows.last(), QStringLiteral("64,") + QString::fromLatin1(kAllFloors));
     QCOMPARE(m_sim.MessageTexts(), QStringList{"OK!"});
     // The first row is loaded at once; clicking a row loads its floors.
     QCOMPARE(Ticked(), (QList<int>{1, 3}));
-    SelectRow(1);
+    SelectRow(kList, 1);
     QCOMPARE(Ticked().size(), 64);
-    SelectRow(0);
+    SelectRow(kList, 0);
     QCOMPARE(Ticked(), (QList<int>{1, 3}));
     QCOMPARE(Control<QCheckBox>(FloorBox(64))->text(), QStringLiteral("064"));
 
@@ -157,12 +113,12 @@ void ElevatorTabTest::okTakesTheTickedFloorsIntoTheSelectedRowOnly()
     const QByteArray set5 = QByteArray(63, '1') + '0';
     m_sim.SetRecord(records::kElevatorFloors, 5, set5);
     Click("btnElevator_GetElevator");
-    const QStringList before = Rows();
+    const QStringList before = Rows(kList);
     for (const char *hidden : {"btnAdd_elevator", "btnDel_elevator", "btnDefault_elevator"})
         QVERIFY2(Control(QLatin1String(hidden))->isHidden(), hidden);
     QVERIFY(!Control(QStringLiteral("pnlData_elevator2"))->isEnabled());
 
-    SelectRow(4);
+    SelectRow(kList, 4);
     Click("btnEdit_elevator");
     QVERIFY(Control(QStringLiteral("pnlData_elevator2"))->isEnabled());
     QVERIFY(!Control(QStringLiteral("pnlView_elevator"))->isEnabled());
@@ -171,7 +127,7 @@ void ElevatorTabTest::okTakesTheTickedFloorsIntoTheSelectedRowOnly()
     Click("btnOK_elevator");
     QStringList expected = before;
     expected[4] = QStringLiteral("05,") + QString::fromLatin1(kAllFloors);
-    QCOMPARE(Rows(), expected);
+    QCOMPARE(Rows(kList), expected);
     QVERIFY(Control(QStringLiteral("pnlView_elevator"))->isEnabled());
     QCOMPARE(m_sim.Requests().filter(QStringLiteral("0001EE05")), QStringList{"0001EE05"}); // the read only
 
@@ -190,8 +146,8 @@ void ElevatorTabTest::floorOtherThanOneIsWrittenOnlyAfterAnEdit()
     const QByteArray set7 = "2" + QByteArray(63, '1');
     m_sim.SetRecord(records::kElevatorFloors, 7, set7);
     Click("btnElevator_GetElevator");
-    QCOMPARE(Rows()[6], QStringLiteral("07,") + QString::fromLatin1(set7));
-    SelectRow(6);
+    QCOMPARE(Rows(kList)[6], QStringLiteral("07,") + QString::fromLatin1(set7));
+    SelectRow(kList, 6);
     QVERIFY(!Control<QCheckBox>(FloorBox(1))->isChecked());
     m_sim.controller->ClearLog();
     Click("btnElevator_SetElevator");
@@ -200,11 +156,11 @@ void ElevatorTabTest::floorOtherThanOneIsWrittenOnlyAfterAnEdit()
     QCOMPARE(m_sim.Record(records::kElevatorFloors, 7), set7);
 
     // Edit and Ok without a change: the floor becomes "0" and the set is written.
-    SelectRow(6);
+    SelectRow(kList, 6);
     Click("btnEdit_elevator");
     Click("btnOK_elevator");
     const QByteArray written = "0" + QByteArray(63, '1');
-    QCOMPARE(Rows()[6], QStringLiteral("07,") + QString::fromLatin1(written));
+    QCOMPARE(Rows(kList)[6], QStringLiteral("07,") + QString::fromLatin1(written));
     m_sim.controller->ClearLog();
     Click("btnElevator_SetElevator");
     QCOMPARE(m_sim.Requests()[6], SetWrites(7, 7, written).first());

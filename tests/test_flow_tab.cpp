@@ -4,7 +4,7 @@
 // the flows by their place, the editor's lists for each event and action
 // type, values no list offers, and the delays and times it refuses.
 
-#include "test_parameter_fixture.h"
+#include "test_parameter_window_fixture.h"
 
 #include "parameters/core/backup_files.h"
 #include "parameters/core/backup_sequence.h"
@@ -46,13 +46,13 @@ QStringList FlowWrites(const QStringList &rows, int first = 1)
 
 } // namespace
 
-class FlowTabTest : public QObject
+class FlowTabTest : public QObject, private ParameterWindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { QVERIFY(OpenWindow()); }
+    void cleanup() { CloseWindow(); }
 
     void readListsTheFlowsCounted_data();
     void readListsTheFlowsCounted();
@@ -67,48 +67,10 @@ private slots:
     void itemTextsFollowTheLanguage();
 
 private:
-    template <typename T = QWidget>
-    T *Control(const QString &name) const
-    {
-        auto *control = m_window->findChild<T *>(name);
-        if (!control)
-            qWarning("no control %s", qPrintable(name));
-        return control;
-    }
-    void Click(const char *button) { Control<QPushButton>(QLatin1String(button))->click(); }
     QComboBox *Box(const char *name) const { return Control<QComboBox>(QLatin1String(name)); }
-    QStringList Rows() const;
     QStringList Items(const char *box) const;
-    void SelectRow(int row);
     void StoreFlows(const QList<QByteArray> &flows) { m_sim.controller->State().flows = flows; }
-
-    ParameterSimFixture m_sim;
-    std::unique_ptr<TfrmParameter> m_window;
 };
-
-void FlowTabTest::init()
-{
-    QVERIFY(m_sim.Start());
-    SetLanguageIndex(kEnglish);
-    m_window = std::make_unique<TfrmParameter>();
-    m_window->ApplyCaptions();
-    m_sim.controller->ClearLog();
-}
-
-void FlowTabTest::cleanup()
-{
-    m_window.reset();
-    m_sim.Stop();
-}
-
-QStringList FlowTabTest::Rows() const
-{
-    QStringList rows;
-    const auto *widget = Control<QListWidget>(kList);
-    for (int row = 0; row < widget->count(); ++row)
-        rows << widget->item(row)->text();
-    return rows;
-}
 
 QStringList FlowTabTest::Items(const char *box) const
 {
@@ -116,13 +78,6 @@ QStringList FlowTabTest::Items(const char *box) const
     for (int index = 0; index < Box(box)->count(); ++index)
         items << Box(box)->itemText(index);
     return items;
-}
-
-void FlowTabTest::SelectRow(int row)
-{
-    auto *widget = Control<QListWidget>(kList);
-    widget->setCurrentRow(row);
-    emit widget->itemClicked(widget->currentItem());
 }
 
 void FlowTabTest::readListsTheFlowsCounted_data()
@@ -152,7 +107,7 @@ void FlowTabTest::readListsTheFlowsCounted()
     if (!refused.isEmpty())
         m_sim.controller->SetForcedRefusals({{refused, 'E'}});
     Click("btnFlow_GetFlow");
-    const QStringList listed = Rows();
+    const QStringList listed = Rows(kList);
     QCOMPARE(listed.size(), rowCount);
     if (!listed.isEmpty())
         QCOMPARE((QStringList{listed.first(), listed.last()}), rows);
@@ -210,11 +165,11 @@ void FlowTabTest::backupKeepsTheEarlierFileWhenTheCountIsLost()
 void FlowTabTest::deleteRenumbersTheRowsAfterIt()
 {
     Click("btnDefault_flow");
-    const QStringList before = Rows();
+    const QStringList before = Rows(kList);
     QCOMPARE(before.size(), 34);
-    SelectRow(1);
+    SelectRow(kList, 1);
     Click("btnDel_flow");
-    const QStringList after = Rows();
+    const QStringList after = Rows(kList);
     QCOMPARE(after.size(), 33);
     QCOMPARE(after[0], kRow1);
     for (int row = 1; row < after.size(); ++row)
@@ -224,9 +179,9 @@ void FlowTabTest::deleteRenumbersTheRowsAfterIt()
     QCOMPARE(Box("cmbActionTypeNo")->currentIndex(), 1);
 
     // Deleting the last row selects the new last one.
-    SelectRow(32);
+    SelectRow(kList, 32);
     Click("btnDel_flow");
-    QCOMPARE(Rows().size(), 32);
+    QCOMPARE(Rows(kList).size(), 32);
     QCOMPARE(Control<QListWidget>(kList)->currentRow(), 31);
     QCOMPARE(m_sim.Requests(), QStringList()); // nothing sent
 }
@@ -234,13 +189,13 @@ void FlowTabTest::deleteRenumbersTheRowsAfterIt()
 void FlowTabTest::addAppendsTheNextNumber()
 {
     Click("btnDefault_flow");
-    SelectRow(1);
+    SelectRow(kList, 1);
     Click("btnAdd_flow");
     QVERIFY(Control(QStringLiteral("pnlData_flow2"))->isEnabled());
     Control<QLineEdit>(QStringLiteral("edtActionTime"))->setText(QStringLiteral("5"));
     Click("btnOK_flow");
-    QCOMPARE(Rows().size(), 35);
-    QCOMPARE(Rows().last(), QStringLiteral("035,02,9,00,00,01,1,03,3,005"));
+    QCOMPARE(Rows(kList).size(), 35);
+    QCOMPARE(Rows(kList).last(), QStringLiteral("035,02,9,00,00,01,1,03,3,005"));
     QCOMPARE(Control<QListWidget>(kList)->currentRow(), 34);
     QVERIFY(!Control(QStringLiteral("pnlData_flow2"))->isEnabled());
     QCOMPARE(m_sim.Requests(), QStringList());
@@ -249,7 +204,7 @@ void FlowTabTest::addAppendsTheNextNumber()
 void FlowTabTest::writeNumbersRowsByPlaceAfterARefusal()
 {
     Click("btnDefault_flow");
-    const QStringList rows = Rows();
+    const QStringList rows = Rows(kList);
     // The controller refuses the second row; the third takes its number.
     const QString second = FlowWrites({rows[1]}, 2).first().mid(4);
     m_sim.controller->SetForcedRefusals({{second.toLatin1(), 'E'}});
@@ -284,7 +239,7 @@ void FlowTabTest::typeListsFollowTheChosenTypes()
     Control<QLineEdit>(QStringLiteral("edtDelayTime"))->setText(QStringLiteral("5"));
     Control<QLineEdit>(QStringLiteral("edtActionTime"))->setText(QStringLiteral("7"));
     Click("btnOK_flow");
-    QCOMPARE(Rows().first(), QStringLiteral("001,21,1,01,05,10,0,00,1,007"));
+    QCOMPARE(Rows(kList).first(), QStringLiteral("001,21,1,01,05,10,0,00,1,007"));
     Click("btnFlow_SetFlow");
     QCOMPARE(m_sim.Requests().mid(0, 2), (QStringList{Request("MC"), Request("MD0012110105100001007")}));
     QCOMPARE(m_sim.MessageTexts(), QStringList{"OK!"});
@@ -297,24 +252,24 @@ void FlowTabTest::valueNoListOffersIsWrittenBackAsRead()
     StoreFlows({"0190000012023002", "0290000127030000"});
     Click("btnFlow_GetFlow");
     QCOMPARE(m_sim.MessageTexts(), QStringList{"OK!"});
-    QCOMPARE(Rows(), (QStringList{"001,01,9,00,00,01,2,02,3,002", "002,02,9,00,00,12,7,03,0,000"}));
+    QCOMPARE(Rows(kList), (QStringList{"001,01,9,00,00,01,2,02,3,002", "002,02,9,00,00,12,7,03,0,000"}));
     QCOMPARE(Box("cmbEventCH")->currentIndex(), -1);
-    SelectRow(1);
+    SelectRow(kList, 1);
     QCOMPARE(Box("cmbActionTypeNo")->currentIndex(), -1);
     QCOMPARE(Box("cmbActionMethod")->currentIndex(), -1);
     QCOMPARE(Box("cmbActionID")->count(), 0);
     Click("btnEdit_flow");
     Click("btnOK_flow");
-    QCOMPARE(Rows()[1], QStringLiteral("002,02,9,00,00,12,7,03,0,000"));
+    QCOMPARE(Rows(kList)[1], QStringLiteral("002,02,9,00,00,12,7,03,0,000"));
 
-    SelectRow(0);
+    SelectRow(kList, 0);
     Click("btnEdit_flow");
     Click("btnOK_flow");
-    QCOMPARE(Rows()[0], QStringLiteral("001,01,9,00,00,01,2,02,3,002"));
+    QCOMPARE(Rows(kList)[0], QStringLiteral("001,01,9,00,00,01,2,02,3,002"));
     Click("btnEdit_flow");
     Box("cmbEventCH")->setCurrentIndex(0); // "[00]:" chosen: its value is 01
     Click("btnOK_flow");
-    QCOMPARE(Rows()[0], QStringLiteral("001,01,9,01,00,01,2,02,3,002"));
+    QCOMPARE(Rows(kList)[0], QStringLiteral("001,01,9,01,00,01,2,02,3,002"));
 
     m_sim.controller->ClearLog();
     Click("btnFlow_SetFlow");
@@ -342,7 +297,7 @@ void FlowTabTest::editorRefusesDelaysAndTimesThatDoNotFit()
     QFETCH(QString, time);
     QFETCH(int, message);
     Click("btnDefault_flow");
-    SelectRow(1);
+    SelectRow(kList, 1);
     Control<QPushButton>(button)->click();
     Control<QLineEdit>(QStringLiteral("edtDelayTime"))->setText(delay);
     Control<QLineEdit>(QStringLiteral("edtActionTime"))->setText(time);
@@ -350,15 +305,15 @@ void FlowTabTest::editorRefusesDelaysAndTimesThatDoNotFit()
     QCOMPARE(m_sim.MessageTexts(), QStringList{Text(message)});
     // Still editing, the list as it was; Set with the edit pending sends nothing.
     QVERIFY(Control(QStringLiteral("pnlData_flow2"))->isEnabled());
-    QCOMPARE(Rows().size(), 34);
-    QCOMPARE(Rows()[1], kRow2);
+    QCOMPARE(Rows(kList).size(), 34);
+    QCOMPARE(Rows(kList)[1], kRow2);
     Click("btnFlow_SetFlow");
     QCOMPARE(m_sim.Requests(), QStringList());
     // The largest values that fit are taken.
     Control<QLineEdit>(QStringLiteral("edtDelayTime"))->setText(QStringLiteral("99"));
     Control<QLineEdit>(QStringLiteral("edtActionTime"))->setText(QStringLiteral("999"));
     Click("btnOK_flow");
-    QVERIFY(Rows().contains(QStringLiteral("%1,02,9,00,99,01,1,03,3,999").arg(button == "btnAdd_flow" ? "035" : "002")));
+    QVERIFY(Rows(kList).contains(QStringLiteral("%1,02,9,00,99,01,1,03,3,999").arg(button == "btnAdd_flow" ? "035" : "002")));
 }
 
 void FlowTabTest::itemTextsFollowTheLanguage()

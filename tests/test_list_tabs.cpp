@@ -3,7 +3,7 @@
 // entries the editor refuses, and period values that keep meaning their
 // timer when some timers cannot be read.
 
-#include "test_parameter_fixture.h"
+#include "test_parameter_window_fixture.h"
 
 #include "parameters/core/backup_files.h"
 #include "parameters/window/parameter_window.h"
@@ -40,13 +40,13 @@ QStringList RowRequests(const char *letters, int first, int last, const QByteArr
 
 } // namespace
 
-class ListTabsTest : public QObject
+class ListTabsTest : public QObject, private ParameterWindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { QVERIFY(OpenWindow()); }
+    void cleanup() { CloseWindow(); }
 
     void timerReadListsTheTimersRead_data();
     void timerReadListsTheTimersRead();
@@ -65,53 +65,8 @@ private slots:
     void showingTheTabsReadsWithoutRewritingFiles();
 
 private:
-    template <typename T = QWidget>
-    T *Control(const QString &name) const
-    {
-        auto *control = m_window->findChild<T *>(name);
-        if (!control)
-            qWarning("no control %s", qPrintable(name));
-        return control;
-    }
-    void Click(const QString &button) { Control<QPushButton>(button)->click(); }
-    QStringList Rows(const QString &list) const;
-    void SelectRow(const QString &list, int row);
     void Store(const records::RecordShape &shape, const Records &records);
-
-    ParameterSimFixture m_sim;
-    std::unique_ptr<TfrmParameter> m_window;
 };
-
-void ListTabsTest::init()
-{
-    QVERIFY(m_sim.Start());
-    SetLanguageIndex(kEnglish);
-    m_window = std::make_unique<TfrmParameter>();
-    m_window->ApplyCaptions();
-    m_sim.controller->ClearLog();
-}
-
-void ListTabsTest::cleanup()
-{
-    m_window.reset();
-    m_sim.Stop();
-}
-
-QStringList ListTabsTest::Rows(const QString &list) const
-{
-    QStringList rows;
-    const auto *widget = Control<QListWidget>(list);
-    for (int row = 0; row < widget->count(); ++row)
-        rows << widget->item(row)->text();
-    return rows;
-}
-
-void ListTabsTest::SelectRow(const QString &list, int row)
-{
-    auto *widget = Control<QListWidget>(list);
-    widget->setCurrentRow(row);
-    emit widget->itemClicked(widget->currentItem());
-}
 
 void ListTabsTest::Store(const records::RecordShape &shape, const Records &records)
 {

@@ -2,7 +2,7 @@
 // what each write sends, the start-up sequence that hides what the
 // controller does not answer, plug-and-play, and the captions.
 
-#include "test_parameter_fixture.h"
+#include "test_parameter_window_fixture.h"
 
 #include "link/protocol_waits.h"
 #include "parameters/core/plug_and_play.h"
@@ -74,13 +74,13 @@ QList<std::pair<QString, QString>> Pairs(const QString &text)
 
 } // namespace
 
-class ParameterWindowTest : public QObject
+class ParameterWindowTest : public QObject, private ParameterWindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { QVERIFY(OpenWindow(Captions::NotApplied)); }
+    void cleanup() { CloseWindow(); }
 
     void readsShowReplies_data();
     void readsShowReplies();
@@ -95,43 +95,7 @@ private slots:
     void pinsReadOnOpeningAndWhenTheTabIsShown();
     void captionsFollowLanguage();
     void opensFromMainWindow();
-
-private:
-    QWidget *Control(const QString &name) const;
-    void Click(const QString &button);
-
-    ParameterSimFixture m_sim;
-    std::unique_ptr<TfrmParameter> m_window;
 };
-
-void ParameterWindowTest::init()
-{
-    QVERIFY(m_sim.Start());
-    SetLanguageIndex(kEnglish);
-    m_window = std::make_unique<TfrmParameter>();
-    m_sim.controller->ClearLog();
-}
-
-void ParameterWindowTest::cleanup()
-{
-    m_window.reset();
-    m_sim.Stop();
-}
-
-QWidget *ParameterWindowTest::Control(const QString &name) const
-{
-    auto *control = m_window->findChild<QWidget *>(name);
-    if (!control)
-        qWarning("no control %s", qPrintable(name));
-    return control;
-}
-
-void ParameterWindowTest::Click(const QString &button)
-{
-    auto *control = qobject_cast<QPushButton *>(Control(button));
-    QVERIFY2(control, qPrintable(button));
-    control->click();
-}
 
 void ParameterWindowTest::readsShowReplies_data()
 {

@@ -4,7 +4,7 @@
 // set never read), time zone references that keep their meaning when some
 // time zones cannot be read, and the backup's reads of every set.
 
-#include "test_parameter_fixture.h"
+#include "test_parameter_window_fixture.h"
 
 #include "parameters/groups/app_set_group.h"
 #include "parameters/groups/di_set_group.h"
@@ -38,13 +38,13 @@ QByteArray Repeated(const char *text, int times) { return QByteArray(text).repea
 
 } // namespace
 
-class SetTabsTest : public QObject
+class SetTabsTest : public QObject, private ParameterWindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { QVERIFY(OpenWindow()); }
+    void cleanup() { CloseWindow(); }
 
     void appSetReadShowsPartA();
     void firstWriteOfAnUnreadSetSendsFixedTexts_data();
@@ -63,38 +63,11 @@ private slots:
     void backupReadsEverySetsPartsAndChangesNoControl();
 
 private:
-    template <typename T = QWidget>
-    T *Control(const QString &name) const
-    {
-        auto *control = m_window->findChild<T *>(name);
-        if (!control)
-            qWarning("no control %s", qPrintable(name));
-        return control;
-    }
-    void Click(const QString &button) { Control<QPushButton>(button)->click(); }
     int Index(const QString &list) const { return Control<QComboBox>(list)->currentIndex(); }
     bool Checked(const QString &box) const { return Control<QAbstractButton>(box)->isChecked(); }
     // Requests without the device address whose letters are among `letters`.
     QStringList Sent(const QStringList &letters) const;
-
-    ParameterSimFixture m_sim;
-    std::unique_ptr<TfrmParameter> m_window;
 };
-
-void SetTabsTest::init()
-{
-    QVERIFY(m_sim.Start());
-    SetLanguageIndex(kEnglish);
-    m_window = std::make_unique<TfrmParameter>();
-    m_window->ApplyCaptions();
-    m_sim.controller->ClearLog();
-}
-
-void SetTabsTest::cleanup()
-{
-    m_window.reset();
-    m_sim.Stop();
-}
 
 QStringList SetTabsTest::Sent(const QStringList &letters) const
 {
