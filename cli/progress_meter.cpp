@@ -1,5 +1,7 @@
 #include "cli/progress_meter.h"
 
+#include <algorithm>
+
 #ifdef _WIN32
 #include <io.h>
 #define DORALIX_ISATTY(f) _isatty(_fileno(f))
@@ -49,6 +51,9 @@ void ProgressMeter::Update(qint64 done)
 {
     if (!m_shown)
         return;
+    // Work whose size shows only as it runs (the flows a count announces)
+    // may go past the planned total: the total grows with it.
+    m_total = std::max(m_total, done);
     const qint64 now = m_clock.elapsed();
     if (m_lastDrawMs >= 0 && now - m_lastDrawMs < kRedrawIntervalMs && done < m_total)
         return;
