@@ -329,14 +329,10 @@ void DoorSetTab::btnDoorSet_SetClick()
 void DoorSetTab::ShowRefusals(const QList<DoorRefusal> &refused)
 {
     // Nothing is sent while any door holds a value its record cannot carry.
-    CommandFrame frame(m_host, true);
-    if (!m_host.Interactive())
-        return;
-    QStringList lines{QStringLiteral("Error!")};
+    QStringList reasons;
     for (const DoorRefusal &refusal : refused)
-        lines.append(DescribeRefusal(refusal));
-    lines.append(Text(text::kNothingWrittenToController));
-    m_host.ShowMessageText(lines.join(QLatin1Char('\n')));
+        reasons.append(DescribeRefusal(refusal));
+    ShowRefusedWrite(m_host, reasons);
 }
 
 void DoorSetTab::ContactOffClicked(int door) { SelectIndex(m_doors[std::size_t(door - 1)].sensorChannel, kDisableChannel); }

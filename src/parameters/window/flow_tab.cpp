@@ -1,6 +1,7 @@
 #include "parameters/window/flow_tab.h"
 
 #include "parameters/window/item_row.h"
+#include "parameters/window/value_box.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 
@@ -156,12 +157,10 @@ void FlowTab::ActionTypeChanged()
 
 void FlowTab::Select(FlowField field, int value)
 {
-    QComboBox *box = m_boxes[field];
-    box->setCurrentIndex(FlowListIndex(m_lists[field], value));
-    // A value no item stands for selects nothing; the box shows it as read,
-    // and Ok keeps it unless an item is chosen.
+    // A value no item stands for selects nothing and is shown as read; Ok
+    // keeps it unless an item is chosen.
     const FieldDef &def = kFlowLayout.fields[std::size_t(field)];
-    box->setPlaceholderText(QStringLiteral("[%1]").arg(QString::fromLatin1(m_shown.mid(def.offset, def.width))));
+    ShowReadValue(m_boxes[field], FlowListIndex(m_lists[field], value), m_shown.mid(def.offset, def.width));
 }
 
 QString FlowTab::RowOfRead(const ReadStep &step, const QByteArray &reply) const { return FlowRowText(step.number, reply); }

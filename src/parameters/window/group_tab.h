@@ -8,6 +8,7 @@
 #include "parameters/window/parameter_host.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 class QComboBox;
@@ -35,6 +36,11 @@ public:
     void HideUnanswered();
 
 protected:
+    // A write refused before anything was sent: "Error!", one line per
+    // reason ("Door #1, Open Time: not a number from 1 to 999") and that
+    // nothing was written (shown when interactive).
+    static void ShowRefusedWrite(ParameterHost &host, const QStringList &reasons);
+
     // Registers the controls that go with an optional setting's box.
     void HideWhenUnanswered(const QComboBox *box, const QList<QWidget *> &controls);
 

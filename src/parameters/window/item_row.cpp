@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 
 namespace doralix::parameters {
 
@@ -42,6 +43,25 @@ QPushButton *NewRowButton(const QString &name, const QString &caption, QWidget *
     QPushButton *button = NewButton(name, caption, parent);
     button->setFixedWidth(kRowButtonWidth);
     return button;
+}
+
+namespace {
+QPushButton *NewIconButton(const QString &name, QStyle::StandardPixmap icon, QWidget *parent)
+{
+    QPushButton *button = NewRowButton(name, QString(), parent);
+    button->setIcon(parent->style()->standardIcon(icon));
+    return button;
+}
+} // namespace
+
+QPushButton *NewReadIconButton(const QString &name, QWidget *parent)
+{
+    return NewIconButton(name, QStyle::SP_ArrowDown, parent);
+}
+
+QPushButton *NewWriteIconButton(const QString &name, QWidget *parent)
+{
+    return NewIconButton(name, QStyle::SP_ArrowUp, parent);
 }
 
 namespace {

@@ -33,6 +33,9 @@ QLineEdit *NewDigitsEdit(const QString &name, const QString &text, int digits, Q
 QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent);
 // A narrow Get or Set button of a setting's row.
 QPushButton *NewRowButton(const QString &name, const QString &caption, QWidget *parent);
+// The icon-only read and write buttons of a tab: an arrow down, an arrow up.
+QPushButton *NewReadIconButton(const QString &name, QWidget *parent);
+QPushButton *NewWriteIconButton(const QString &name, QWidget *parent);
 // Puts the row into `grid` at `row`, from column `column` on (four columns).
 void PlaceItemRow(const ItemRow &items, QGridLayout *grid, int row, int column);
 // The controls' names for item `number`.

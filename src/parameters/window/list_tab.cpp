@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace doralix::parameters {
@@ -35,13 +34,6 @@ private:
     bool &m_reacting;
 };
 
-QPushButton *NewIconButton(const char *name, QStyle::StandardPixmap icon, QWidget *parent)
-{
-    QPushButton *button = NewRowButton(QLatin1String(name), QString(), parent);
-    button->setIcon(parent->style()->standardIcon(icon));
-    return button;
-}
-
 } // namespace
 
 ListTab::ListTab(ParameterHost &host, const GroupDefinition &group, const ListTabNames &names, QWidget *parent)
@@ -61,8 +53,8 @@ ListTab::ListTab(ParameterHost &host, const GroupDefinition &group, const ListTa
     m_dataPanel = new QWidget(this);
     m_dataPanel->setObjectName(QLatin1String(names.dataPanel));
 
-    m_get = NewIconButton(names.get, QStyle::SP_ArrowDown, this);
-    m_set = NewIconButton(names.set, QStyle::SP_ArrowUp, this);
+    m_get = NewReadIconButton(QLatin1String(names.get), this);
+    m_set = NewWriteIconButton(QLatin1String(names.set), this);
     m_default = NewButton(QLatin1String(names.defaultButton), QString(), this);
     m_edit = NewButton(QLatin1String(names.edit), QString(), this);
     m_ok = NewButton(QLatin1String(names.ok), QString(), this);

@@ -1,5 +1,7 @@
 #include "parameters/window/set_fields.h"
 
+#include "parameters/window/value_box.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 
@@ -18,10 +20,7 @@ void ListField::Clear()
 
 void ListField::Show(int value, const QByteArray &text)
 {
-    const int index = value == kNoValue ? -1 : value - m_firstValue;
-    const bool offered = index >= 0 && index < m_list->count();
-    m_list->setCurrentIndex(offered ? index : -1);
-    m_list->setPlaceholderText(offered ? QString() : QStringLiteral("[%1]").arg(QString::fromLatin1(text)));
+    ShowReadValue(m_list, value == kNoValue ? -1 : value - m_firstValue, text);
 }
 
 std::optional<int> ListField::Value() const

@@ -12,20 +12,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace doralix::parameters {
 
 namespace {
-
-QPushButton *NewIconButton(const char *name, QStyle::StandardPixmap icon, QWidget *parent)
-{
-    QPushButton *button = NewRowButton(QLatin1String(name), QString(), parent);
-    button->setIcon(parent->style()->standardIcon(icon));
-    return button;
-}
 
 // A row label as a field's name: without its colon.
 QString RowName(const QString &label) { return label.endsWith(QLatin1Char(':')) ? label.chopped(1) : label; }
@@ -58,8 +50,8 @@ SetTab::SetTab(ParameterHost &host, const SetKind &kind, const SetTabNames &name
     for (int number = 1; number <= kind.offered; ++number)
         m_number->addItem(QString::number(number));
     m_number->setCurrentIndex(0);
-    m_get = NewIconButton(names.get, QStyle::SP_ArrowDown, this);
-    m_set = NewIconButton(names.set, QStyle::SP_ArrowUp, this);
+    m_get = NewReadIconButton(QLatin1String(names.get), this);
+    m_set = NewWriteIconButton(QLatin1String(names.set), this);
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QLatin1String(names.pages));
 
@@ -256,14 +248,10 @@ void SetTab::SetClick()
 void SetTab::ShowUnchosen(const QStringList &fields)
 {
     // Nothing is sent while a list holds no value to write.
-    CommandFrame frame(m_host, true);
-    if (!m_host.Interactive())
-        return;
-    QStringList lines{QStringLiteral("Error!")};
+    QStringList reasons;
     for (const QString &field : fields)
-        lines.append(QStringLiteral("%1: %2").arg(field, Text(text::kNoValueSelected)));
-    lines.append(Text(text::kNothingWrittenToController));
-    m_host.ShowMessageText(lines.join(QLatin1Char('\n')));
+        reasons.append(QStringLiteral("%1: %2").arg(field, Text(text::kNoValueSelected)));
+    ShowRefusedWrite(m_host, reasons);
 }
 
 } // namespace doralix::parameters

@@ -9,6 +9,8 @@
 
 namespace doralix::parameters {
 
+QString NotReadItemText(int number) { return QStringLiteral("[%1] ").arg(ZeroPadded(number)) + Text(text::kNotRead); }
+
 TimeZoneChoices::TimeZoneChoices() = default;
 
 QComboBox *TimeZoneChoices::NewList(const QString &name, QWidget *parent)
@@ -28,7 +30,7 @@ QString TimeZoneChoices::ItemText(int number) const
     const QByteArray &periods = m_zones[std::size_t(number - 1)];
     if (!periods.isEmpty())
         return TimeZoneRowText(number, periods);
-    return QStringLiteral("[%1] ").arg(ZeroPadded(number)) + Text(text::kNotRead);
+    return NotReadItemText(number);
 }
 
 void TimeZoneChoices::ShowItem(int number)

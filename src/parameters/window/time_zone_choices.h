@@ -17,6 +17,9 @@ class QWidget;
 
 namespace doralix::parameters {
 
+// The item of record `number` that could not be read: "[07] not read".
+QString NotReadItemText(int number);
+
 class TimeZoneChoices
 {
 public:

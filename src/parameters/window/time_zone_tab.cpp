@@ -1,6 +1,8 @@
 #include "parameters/window/time_zone_tab.h"
 
 #include "parameters/window/item_row.h"
+#include "parameters/window/time_zone_choices.h"
+#include "parameters/window/value_box.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 
@@ -62,7 +64,7 @@ QString TimeZoneTab::PeriodItem(int value) const
     const QByteArray &range = m_timerRanges[std::size_t(value)];
     if (value == kEmptyPeriod || value == kWholeDayPeriod || !range.isEmpty())
         return PeriodItemText(value, range);
-    return QStringLiteral("[%1] ").arg(ZeroPadded(value)) + Text(text::kNotRead);
+    return NotReadItemText(value);
 }
 
 void TimeZoneTab::ShowPeriodItem(int value)
@@ -102,12 +104,9 @@ void TimeZoneTab::LoadRow(const QString &row)
     if (!values)
         return;
     for (int period = 0; period < kPeriodCount; ++period) {
-        QComboBox *box = m_periods[std::size_t(period)];
-        // A value no item stands for selects nothing; the box shows the
-        // value as read, and Ok keeps it unless another item is chosen.
-        box->setCurrentIndex((*values)[period]);
-        box->setPlaceholderText(
-            QStringLiteral("[%1]").arg(QString::fromLatin1(record->data.mid(period * kPeriodWidth, kPeriodWidth))));
+        // A value no item stands for selects nothing and is shown as read;
+        // Ok keeps it unless another item is chosen.
+        ShowReadValue(m_periods[std::size_t(period)], (*values)[period], record->data.mid(period * kPeriodWidth, kPeriodWidth));
     }
 }
 

@@ -59,4 +59,10 @@ bool SelectIndex(QComboBox *box, int index)
     return offered;
 }
 
+void ShowReadValue(QComboBox *box, int index, const QByteArray &read)
+{
+    const bool offered = SelectIndex(box, index);
+    box->setPlaceholderText(offered ? QString() : QStringLiteral("[%1]").arg(QString::fromLatin1(read)));
+}
+
 } // namespace doralix::parameters

@@ -17,5 +17,9 @@ void SetOfferedValues(QComboBox *box, const QStringList &values);
 bool SelectText(QComboBox *box, const QString &text);
 // Selects `index` if the box offers it, otherwise no selection.
 bool SelectIndex(QComboBox *box, int index);
+// Shows a value read from the controller: selects `index` if the box offers
+// it; otherwise selects nothing and shows the value as read ("[17]"), which
+// a write keeps unless the user chooses an item.
+void ShowReadValue(QComboBox *box, int index, const QByteArray &read);
 
 } // namespace doralix::parameters
