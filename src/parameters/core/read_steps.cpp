@@ -19,6 +19,19 @@ ReadStep RecordReadStep(const records::RecordShape &shape, int number, Parameter
     return step;
 }
 
+QList<ReadStep> EveryRecordReadSteps(const records::RecordShape &shape, ParameterGroup lineGroup, bool keepsLines,
+                                     int chain)
+{
+    QList<ReadStep> steps;
+    for (int number = shape.firstNumber; number <= shape.lastNumber; ++number) {
+        ReadStep step = RecordReadStep(shape, number, lineGroup);
+        step.keepsLine = keepsLines;
+        step.chain = chain;
+        steps.append(step);
+    }
+    return steps;
+}
+
 ReadStep CountingStep(const QByteArray &command, int replyLength,
                       std::optional<QList<ReadStep>> (*counted)(const QByteArray &reply), ParameterGroup lineGroup)
 {

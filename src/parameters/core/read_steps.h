@@ -44,6 +44,11 @@ struct ReadStep
 // The read of record `number`, good when the reply is exactly the record's data.
 ReadStep RecordReadStep(const records::RecordShape &shape, int number, ParameterGroup lineGroup);
 
+// The reads of every record of `shape`, in number order; `keepsLines` and
+// `chain` as for each step.
+QList<ReadStep> EveryRecordReadSteps(const records::RecordShape &shape, ParameterGroup lineGroup, bool keepsLines = true,
+                                     int chain = 0);
+
 // The read of a count: `command` answered by exactly `replyLength`
 // characters that `counted` turns into the reads of the counted records.
 ReadStep CountingStep(const QByteArray &command, int replyLength,

@@ -17,10 +17,7 @@ constexpr std::array<const records::RecordShape *, 1> kRecords{&records::kElevat
 
 QList<ReadStep> ElevatorReadSteps()
 {
-    QList<ReadStep> steps;
-    for (int number = records::kElevatorFloors.firstNumber; number <= records::kElevatorFloors.lastNumber; ++number)
-        steps.append(RecordReadStep(records::kElevatorFloors, number, ParameterGroup::Elevator));
-    return steps;
+    return EveryRecordReadSteps(records::kElevatorFloors, ParameterGroup::Elevator);
 }
 
 QString ElevatorRowText(int number, const QByteArray &data)

@@ -11,15 +11,6 @@ constexpr int kDoorOpenChain = 2;
 
 constexpr std::array<const records::RecordShape *, 2> kRecords{&records::kAntiForcedPins, &records::kDoorOpenPins};
 
-void AppendChain(QList<ReadStep> &steps, const records::RecordShape &shape, int chain)
-{
-    for (int number = shape.firstNumber; number <= shape.lastNumber; ++number) {
-        ReadStep step = RecordReadStep(shape, number, ParameterGroup::Pin);
-        step.chain = chain;
-        steps.append(step);
-    }
-}
-
 // The writes of one kind, or the boxes that cannot be written.
 WriteChain PinWriteChain(const records::RecordShape &shape, const QStringList &texts, const QString &label,
                              int digits, QStringList *rejected)
@@ -42,8 +33,8 @@ WriteChain PinWriteChain(const records::RecordShape &shape, const QStringList &t
 QList<ReadStep> PinReadSteps()
 {
     QList<ReadStep> steps;
-    AppendChain(steps, records::kAntiForcedPins, kAntiForcedChain);
-    AppendChain(steps, records::kDoorOpenPins, kDoorOpenChain);
+    steps += EveryRecordReadSteps(records::kAntiForcedPins, ParameterGroup::Pin, true, kAntiForcedChain);
+    steps += EveryRecordReadSteps(records::kDoorOpenPins, ParameterGroup::Pin, true, kDoorOpenChain);
     return steps;
 }
 

@@ -32,13 +32,7 @@ QList<ReadStep> SetBackupSteps(const SetKind &kind)
 
 QList<ReadStep> TimeZoneChoiceSteps(ParameterGroup lineGroup)
 {
-    QList<ReadStep> steps;
-    for (int number = records::kTimeZones.firstNumber; number <= records::kTimeZones.lastNumber; ++number) {
-        ReadStep step = RecordReadStep(records::kTimeZones, number, lineGroup);
-        step.keepsLine = false;
-        steps.append(step);
-    }
-    return steps;
+    return EveryRecordReadSteps(records::kTimeZones, lineGroup, false);
 }
 
 std::array<bool, kFlagBits> DigitBits(int digit)

@@ -28,10 +28,9 @@ const FieldLayout kTimeZoneLayout{&records::kTimeZones, kTimeZoneFields};
 
 QList<ReadStep> TimeZoneReadSteps()
 {
-    QList<ReadStep> steps = TimerSteps(ParameterGroup::TimeZone, false);
-    for (int number = records::kTimeZones.firstNumber; number <= records::kTimeZones.lastNumber; ++number)
-        steps.append(RecordReadStep(records::kTimeZones, number, ParameterGroup::TimeZone));
-    return steps;
+    // The timers only fill the period lists; the time zones are the lines.
+    return EveryRecordReadSteps(records::kTimers, ParameterGroup::TimeZone, false)
+           + EveryRecordReadSteps(records::kTimeZones, ParameterGroup::TimeZone);
 }
 
 QString TimeZoneRowText(int number, const QByteArray &data) { return BracketRowText(number, data, kSeparators); }

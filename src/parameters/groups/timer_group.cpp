@@ -24,18 +24,7 @@ constexpr std::array<const FieldLayout *, 1> kLayouts{&kTimerLayout};
 
 const FieldLayout kTimerLayout{&records::kTimers, kTimerFields};
 
-QList<ReadStep> TimerSteps(ParameterGroup lineGroup, bool keepLines)
-{
-    QList<ReadStep> steps;
-    for (int number = records::kTimers.firstNumber; number <= records::kTimers.lastNumber; ++number) {
-        ReadStep step = RecordReadStep(records::kTimers, number, lineGroup);
-        step.keepsLine = keepLines;
-        steps.append(step);
-    }
-    return steps;
-}
-
-QList<ReadStep> TimerReadSteps() { return TimerSteps(ParameterGroup::Timer, true); }
+QList<ReadStep> TimerReadSteps() { return EveryRecordReadSteps(records::kTimers, ParameterGroup::Timer); }
 
 QString TimerRowText(int number, const QByteArray &data) { return BracketRowText(number, data, kSeparators); }
 

@@ -19,9 +19,6 @@ inline constexpr int kTimeFieldCount = 4;
 // the controller's to judge).
 extern const FieldLayout kTimerLayout;
 
-// Reads of the 30 timers whose replies are kept as `lineGroup`'s lines, or
-// only shown.
-QList<ReadStep> TimerSteps(ParameterGroup lineGroup, bool keepLines);
 QList<ReadStep> TimerReadSteps();
 
 // The list row of timer `number` ("[07] 08:30~17:45").
