@@ -1,12 +1,13 @@
 // The desk reader channel's exchange: against the virtual desk reader of
 // doralix-sim (probe and poll), and against a scripted reader on a
-// pseudo-terminal for split, broken and endless replies. The exchange blocks
-// its thread, so every reader here runs in another process or thread; one
-// case checks that it leaves the controller link's last reply alone.
+// pseudo-terminal for split, broken and endless replies; one case checks that
+// it leaves the controller link's last reply alone. The exchange returns at
+// once and completes from the event loop, which the tests run while waiting.
 
 #include "link/aux_channel.h"
 #include "link/aux_frame_codec.h"
 #include "link/device_link.h"
+#include "link/protocol_waits.h"
 #include "support/test_peer.h"
 
 #include <QProcess>
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <atomic>
+#include <memory>
+#include <optional>
 #include <chrono>
 #include <thread>
 
@@ -113,26 +116,36 @@ private:
 };
 #endif
 
+// Runs one exchange and the event loop until it completes.
+TransactionReply Exchange(AuxChannel &aux, const QByteArray &text, int skipCount)
+{
+    std::optional<TransactionReply> outcome;
+    aux.AuxExchange(text, skipCount, [&outcome](const TransactionReply &reply) { outcome = reply; });
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), kWaitMs); }();
+    return outcome.value_or(TransactionReply{-100, {}});
+}
+
 } // namespace
 
 class TestAuxChannel : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { m_aux = std::make_unique<AuxChannel>(); }
     void cleanup()
     {
-        Aux().CloseAuxPort();
+        m_aux.reset();
         Link().CloseLink();
     }
 
     void nothingOpenMeansNothingExchanged()
     {
-        const TransactionReply reply = Aux().AuxExchange("A00B", 4);
+        const TransactionReply reply = Exchange(*m_aux, "A00B", 4);
         QCOMPARE(reply.result, kNothingExchanged);
         QCOMPARE(reply.Length(), 0);
-        QVERIFY(!Aux().OpenAuxPort(0, kMode));
-        QVERIFY(!Aux().OpenAuxPort(-2, kMode));
-        QVERIFY(!Aux().IsOpen());
+        QVERIFY(!m_aux->OpenAuxPort(0, kMode));
+        QVERIFY(!m_aux->OpenAuxPort(-2, kMode));
+        QVERIFY(!m_aux->IsOpen());
     }
 
     void probeAndPollTheVirtualDeskReader()
@@ -151,19 +164,19 @@ private slots:
         QVERIFY(QString::fromLatin1(process.readLine()).contains(QStringLiteral("desk-reader ") + link));
 
         // The program opens the reader like any serial port.
-        QVERIFY(Aux().OpenAuxDevice(link, kMode));
-        QCOMPARE(Aux().AuxExchange("A00B", 4).result, kNoReply);   // another family's probe
-        const TransactionReply probe = Aux().AuxExchange("H00B", 4);
+        QVERIFY(m_aux->OpenAuxDevice(link, kMode));
+        QCOMPARE(Exchange(*m_aux, "A00B", 4).result, kNoReply);   // another family's probe
+        const TransactionReply probe = Exchange(*m_aux, "H00B", 4);
         QCOMPARE(probe.result, kGoodReply);
         QVERIFY(probe.Length() >= 8);
-        const TransactionReply card = Aux().AuxExchange("H00F", 4);
+        const TransactionReply card = Exchange(*m_aux, "H00F", 4);
         QCOMPARE(card.result, kGoodReply);
         QCOMPARE(card.data, QByteArray("0000000000A1B2C3"));
-        const TransactionReply none = Aux().AuxExchange("H00F", 4);   // no card waiting
+        const TransactionReply none = Exchange(*m_aux, "H00F", 4);   // no card waiting
         QCOMPARE(none.result, kGoodReply);
         QCOMPARE(none.Length(), 0);
 
-        Aux().CloseAuxPort();
+        m_aux->CloseAuxPort();
         process.terminate();
         QVERIFY(process.waitForFinished(kWaitMs));
 #else
@@ -192,9 +205,9 @@ private slots:
         QFETCH(int, result);
         QFETCH(QByteArray, data);
         ScriptedReader reader;
-        QVERIFY(Aux().OpenAuxDevice(reader.Device(), kMode));
+        QVERIFY(m_aux->OpenAuxDevice(reader.Device(), kMode));
         reader.Answer(pieces);
-        const TransactionReply reply = Aux().AuxExchange("A00B", 4);
+        const TransactionReply reply = Exchange(*m_aux, "A00B", 4);
         QCOMPARE(reply.result, result);
         QCOMPARE(reply.data, data);
 #else
@@ -213,9 +226,9 @@ private slots:
         QCOMPARE(Link().Transact("0001AS", 6).data, QByteArray("LINK"));
 
         ScriptedReader reader;
-        QVERIFY(Aux().OpenAuxDevice(reader.Device(), kMode));
+        QVERIFY(m_aux->OpenAuxDevice(reader.Device(), kMode));
         reader.Answer({EncodeAuxReply("A00B12345678")});
-        QCOMPARE(Aux().AuxExchange("A00B", 4).data, QByteArray("12345678"));
+        QCOMPARE(Exchange(*m_aux, "A00B", 4).data, QByteArray("12345678"));
         QCOMPARE(Link().ReplyData(), QByteArray("LINK"));
 #else
         QSKIP("needs pseudo-terminals");
@@ -226,15 +239,52 @@ private slots:
     {
 #ifdef Q_OS_UNIX
         ScriptedReader reader;
-        QVERIFY(Aux().OpenAuxDevice(reader.Device(), kMode));
+        QVERIFY(m_aux->OpenAuxDevice(reader.Device(), kMode));
         reader.Chatter();
-        QCOMPARE(Aux().AuxExchange("A00F", 4).result, kNoReply);
+        QCOMPARE(Exchange(*m_aux, "A00F", 4).result, kNoReply);
         // The exchange ended on its own limit, not because the noise stopped.
         QVERIFY(reader.Chattering());
 #else
         QSKIP("needs pseudo-terminals");
 #endif
     }
+
+    // The exchange never waits inside the call: the completion comes from the
+    // event loop, once; a second exchange while one runs is refused; closing
+    // the port silences the completion of the one running.
+    void theExchangeIsEventDriven()
+    {
+#ifdef Q_OS_UNIX
+        ScriptedReader reader;
+        QVERIFY(m_aux->OpenAuxDevice(reader.Device(), kMode));
+        int calls = 0;
+        TransactionReply first;
+        m_aux->AuxExchange("A00B", 4, [&](const TransactionReply &r) { ++calls; first = r; });
+        QVERIFY(m_aux->IsBusy());
+        QCOMPARE(calls, 0);
+        std::optional<TransactionReply> second;
+        m_aux->AuxExchange("A00F", 4, [&](const TransactionReply &r) { second = r; });
+        QCOMPARE(second.has_value(), false);
+        QTRY_VERIFY(second.has_value());
+        QCOMPARE(second->result, kNothingExchanged);
+        reader.Answer({EncodeAuxReply("A00B12345678")});
+        QTRY_COMPARE(calls, 1);
+        QCOMPARE(first.data, QByteArray("12345678"));
+        QVERIFY(!m_aux->IsBusy());
+
+        bool called = false;
+        m_aux->AuxExchange("A00F", 4, [&](const TransactionReply &) { called = true; });
+        m_aux->CloseAuxPort();
+        QTest::qWait(int(std::chrono::milliseconds(kAuxReplyTimeout).count()) + 100);
+        QVERIFY(!called);
+        QCOMPARE(calls, 1);
+#else
+        QSKIP("needs pseudo-terminals");
+#endif
+    }
+
+private:
+    std::unique_ptr<AuxChannel> m_aux;
 };
 
 QTEST_GUILESS_MAIN(TestAuxChannel)

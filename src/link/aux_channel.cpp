@@ -1,11 +1,12 @@
 #include "link/aux_channel.h"
 
-#include "link/aux_frame_codec.h"
+#include "link/protocol_waits.h"
+#include "link/transports/serial_transport.h"
 #include "platform/serial_port.h"
 
-#include <QDeadlineTimer>
 #include <QLoggingCategory>
-#include <QSerialPort>
+#include <QTimer>
+#include <QTimerEvent>
 
 Q_LOGGING_CATEGORY(lcAux, "doralix.aux", QtInfoMsg)
 
@@ -16,21 +17,20 @@ namespace {
 constexpr int kAuxFrameOverhead = 4;
 } // namespace
 
-AuxChannel &AuxChannel::Instance()
-{
-    static AuxChannel channel;
-    return channel;
-}
-
-AuxChannel::AuxChannel() = default;
+AuxChannel::AuxChannel(QObject *parent) : QObject(parent) {}
 
 AuxChannel::~AuxChannel() { CloseAuxPort(); }
 
-bool AuxChannel::IsOpen() const { return m_port && m_port->isOpen(); }
+bool AuxChannel::IsOpen() const { return m_transport && m_transport->IsUsable(); }
 
-bool AuxChannel::Adopt(std::unique_ptr<QSerialPort> port)
+bool AuxChannel::Adopt(std::unique_ptr<Transport> transport)
 {
-    m_port = std::move(port);
+    m_transport = std::move(transport);
+    connect(m_transport.get(), &Transport::BytesArrived, this, &AuxChannel::BytesArrived);
+    connect(m_transport.get(), &Transport::Lost, this, [this] {
+        if (IsBusy())
+            Finish({kNoReply, {}});
+    });
     return IsOpen();
 }
 
@@ -40,8 +40,9 @@ bool AuxChannel::OpenAuxPort(int portNumber, const QString &modeString)
     if (portNumber < 1)
         return false;
     QString error;
-    if (Adopt(OpenComPort(portNumber, modeString, &error)))
-        return true;
+    std::unique_ptr<QSerialPort> port = OpenComPort(portNumber, modeString, &error);
+    if (port)
+        return Adopt(std::make_unique<SerialTransport>(std::move(port)));
     qCDebug(lcAux) << "COM" << portNumber << "cannot be opened:" << error;
     return false;
 }
@@ -50,50 +51,85 @@ bool AuxChannel::OpenAuxDevice(const QString &device, const QString &modeString)
 {
     CloseAuxPort();
     QString error;
-    if (Adopt(OpenSerialDevice(device, modeString, &error)))
-        return true;
+    std::unique_ptr<QSerialPort> port = OpenSerialDevice(device, modeString, &error);
+    if (port)
+        return Adopt(std::make_unique<SerialTransport>(std::move(port)));
     qCDebug(lcAux) << device << "cannot be opened:" << error;
     return false;
 }
 
 void AuxChannel::CloseAuxPort()
 {
-    if (IsOpen()) {
-        m_port->clear(QSerialPort::AllDirections);
-        m_port->close();
+    ++m_generation;
+    m_limit.stop();
+    m_done = nullptr;
+    if (m_transport) {
+        m_transport->disconnect(this);
+        m_transport->Close();
     }
-    m_port.reset();
+    m_transport.reset();
 }
 
-TransactionReply AuxChannel::AuxExchange(const QByteArray &text, int skipCount)
+void AuxChannel::AuxExchange(const QByteArray &text, int skipCount, Completion done)
 {
-    if (!IsOpen() || text.size() + kAuxFrameOverhead > kAuxBufferSize)
-        return {kNothingExchanged, {}};
-
+    const auto refuse = [this, &done] {
+        // Later, from the event loop, and only while the same port is held.
+        QTimer::singleShot(0, this, [this, generation = m_generation, done = std::move(done)] {
+            if (generation == m_generation && done)
+                done({kNothingExchanged, {}});
+        });
+    };
+    if (!IsOpen() || IsBusy() || text.size() + kAuxFrameOverhead > kAuxBufferSize) {
+        refuse();
+        return;
+    }
     // Whatever the reader sent before this request cannot be its answer.
-    m_port->clear(QSerialPort::AllDirections);
-    m_port->readAll();
+    m_transport->PrepareForRequest();
+    m_scanner.Reset(skipCount);
     const QByteArray frame = EncodeAuxRequest(text);
     qCDebug(lcAux) << "send" << frame.toHex(' ');
-    m_port->write(frame);
+    m_done = std::move(done);
+    // The limit counts from the send and covers the whole exchange, so a
+    // reader that keeps sending bytes that never make a reply cannot hold it longer.
+    m_limit.start(int(kAuxReplyTimeout.count()), Qt::PreciseTimer, this);
+    if (!m_transport->Send(frame))
+        qCDebug(lcAux) << "the port did not take the whole request";
+}
 
-    // The limit covers the whole exchange, so a reader that keeps sending
-    // bytes that never make a reply cannot hold the caller longer.
-    const QDeadlineTimer deadline(kAuxReplyTimeout, Qt::PreciseTimer);
-    m_port->waitForBytesWritten(int(deadline.remainingTime()));
-    AuxReplyScanner scanner;
-    scanner.Reset(skipCount);
-    for (;;) {
-        // A read is scanned to its end: a later reply in it replaces an earlier one.
-        const TransactionResult result = scanner.FeedAll(m_port->readAll());
-        if (result == kGoodReply)
-            return {result, scanner.ReplyData()};
-        if (result != kNoOutcome)
-            return {result, {}};
-        // Time up, or the port failed: no reply.
-        if (deadline.hasExpired() || !m_port->waitForReadyRead(int(deadline.remainingTime())))
-            return {kNoReply, {}};
+void AuxChannel::BytesArrived()
+{
+    if (!m_transport)
+        return;
+    const QByteArray bytes = m_transport->TakeReceived();
+    if (!IsBusy())
+        return; // nobody asked: nothing the reader says now answers a request
+    qCDebug(lcAux) << "received" << bytes.toHex(' ');
+    // A read is scanned to its end: a later reply in it replaces an earlier one.
+    const TransactionResult result = m_scanner.FeedAll(bytes);
+    if (result == kGoodReply)
+        Finish({result, m_scanner.ReplyData()});
+    else if (result != kNoOutcome)
+        Finish({result, {}});
+}
+
+void AuxChannel::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_limit.timerId()) {
+        QObject::timerEvent(event);
+        return;
     }
+    if (IsBusy())
+        Finish({kNoReply, {}});
+}
+
+void AuxChannel::Finish(const TransactionReply &reply)
+{
+    m_limit.stop();
+    // Taken out first: the completion may start the next exchange or close the port.
+    const Completion done = std::move(m_done);
+    m_done = nullptr;
+    if (done)
+        done(reply);
 }
 
 } // namespace doralix
