@@ -27,7 +27,23 @@ bool ChecksumMatches(QByteArrayView frame)
     return frame.sliced(covered, 2) == HexByte(AuxChecksum(frame.first(covered)));
 }
 
+// The reply format's check: two characters after `count` bytes.
+bool ReplyChecksumMatches(const char *covered, int count, const char *written)
+{
+    return QByteArrayView(written, 2) == HexByte(AuxChecksum(QByteArrayView(covered, count)));
+}
+
 } // namespace
+
+const FrameFormat kAuxReplyFormat{
+    .start = kAuxReplyStart,
+    .end = 0,
+    .closingFrom = 0,
+    .checksumLength = 2,
+    .checksumMatches = &ReplyChecksumMatches,
+    .refusals = false,
+    .endsAtNul = false,
+};
 
 std::uint8_t AuxChecksum(QByteArrayView bytes)
 {
@@ -45,54 +61,6 @@ QByteArray EncodeAuxRequest(const QByteArray &text)
 QByteArray EncodeAuxReply(const QByteArray &text)
 {
     return Frame(kAuxReplyStart, text);
-}
-
-void AuxReplyScanner::Reset(int skipCount)
-{
-    m_write = -1;
-    m_skip = skipCount < 0 ? 0 : skipCount;
-    m_replyData.clear();
-}
-
-TransactionResult AuxReplyScanner::Feed(char byte)
-{
-    if (byte == kAuxReplyStart)
-        m_write = 0;
-    if (m_write == -1)
-        return kNoOutcome;
-    m_buffer[std::size_t(m_write)] = byte;
-    ++m_write;
-    if (m_write >= kAuxBufferSize) {
-        m_write = -1;
-        return kNoOutcome;
-    }
-    if (byte == kAuxTerminator && m_buffer[0] == kAuxReplyStart)
-        return Evaluate();
-    return kNoOutcome;
-}
-
-TransactionResult AuxReplyScanner::Evaluate()
-{
-    const QByteArrayView frame(m_buffer.data(), m_write);
-    m_write = -1;
-    if (frame.size() < kShortestFrame || !ChecksumMatches(frame))
-        return kChecksumError;
-    const QByteArrayView text = frame.sliced(1, frame.size() - kShortestFrame);
-    m_replyData = m_skip < text.size() ? text.sliced(m_skip).toByteArray() : QByteArray();
-    return kGoodReply;
-}
-
-TransactionResult AuxReplyScanner::FeedAll(QByteArrayView bytes)
-{
-    TransactionResult outcome = kNoOutcome;
-    for (char c : bytes) {
-        const TransactionResult r = Feed(c);
-        if (r == kChecksumError)
-            return r;
-        if (r != kNoOutcome)
-            outcome = r;
-    }
-    return outcome;
 }
 
 bool AuxRequestScanner::Feed(char byte, QByteArray &text)

@@ -4,11 +4,11 @@
 // text, checksum, CR. Pure byte handling, shared by the channel, the virtual
 // desk reader and the tests.
 
+#include "link/frame_scanner.h"
 #include "link/transaction_result.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <array>
 #include <cstdint>
 
 namespace doralix {
@@ -26,29 +26,17 @@ QByteArray EncodeAuxRequest(const QByteArray &text);
 // LF, text, checksum of LF and text, CR (what a desk reader sends).
 QByteArray EncodeAuxReply(const QByteArray &text);
 
-// Finds a reply frame in the bytes received from the desk reader, fed one at
-// a time: bytes before a LF are ignored, a LF starts a new reply, a CR ends
-// it. After a complete reply the scanner waits for the next LF.
-class AuxReplyScanner
+// The desk reader's reply frame: LF, text, two checksum characters (XOR of
+// LF and text), CR.
+extern const FrameFormat kAuxReplyFormat;
+
+// Finds a desk reader's reply frame in the bytes received from it, fed one
+// at a time: bytes before a LF are ignored, a LF starts a new reply, a CR
+// ends it (a reply shorter than LF, checksum and CR is a checksum error).
+class AuxReplyScanner : public FrameScanner
 {
 public:
-    void Reset(int skipCount);
-    // kNoOutcome until a reply completes, then kGoodReply or kChecksumError
-    // (also for a reply shorter than LF, two checksum characters and CR).
-    TransactionResult Feed(char byte);
-    // Feeds a chunk; stops at a checksum error, otherwise returns the last outcome.
-    TransactionResult FeedAll(QByteArrayView bytes);
-
-    const QByteArray &ReplyData() const { return m_replyData; }
-    int ReplyLength() const { return int(m_replyData.size()); }
-
-private:
-    TransactionResult Evaluate();
-
-    std::array<char, kAuxBufferSize> m_buffer{};
-    int m_write = -1;
-    int m_skip = 0;
-    QByteArray m_replyData;
+    AuxReplyScanner() : FrameScanner(kAuxReplyFormat) {}
 };
 
 // The desk reader's side: finds request frames (TAB text checksum CR) in the

@@ -57,6 +57,17 @@ QByteArray Frame(char start, const QByteArray &text, char end)
 
 } // namespace
 
+const FrameFormat kControllerReplyFormat{
+    .start = kReplyStart,
+    .end = kReplyEnd,
+    // The text holds at least the four-character address.
+    .closingFrom = 5,
+    .checksumLength = 4,
+    .checksumMatches = &ChecksumMatches,
+    .refusals = true,
+    .endsAtNul = true,
+};
+
 std::uint16_t FrameChecksum(const char *bytes, int count)
 {
     CrcRegister reg;
@@ -90,91 +101,6 @@ QByteArray EncodeRequest(const QByteArray &text)
 QByteArray EncodeReply(const QByteArray &text)
 {
     return Frame(kReplyStart, text, kReplyEnd);
-}
-
-void ReplyScanner::Reset(int skipCount)
-{
-    m_write = -1;
-    m_start = 0;
-    m_end = 0;
-    m_skip = skipCount < 0 ? 0 : skipCount;
-    m_replyData.clear();
-    m_replyText.clear();
-}
-
-TransactionResult ReplyScanner::Feed(char c)
-{
-    if (c == kReplyStart) {
-        m_write = 0;
-        m_start = 0;
-        m_end = 0;
-    }
-    if (m_write == -1)
-        return kNoOutcome;
-    m_buffer[static_cast<std::size_t>(m_write)] = c;
-    ++m_write;
-    if (m_write >= kFrameBufferSize) {
-        m_start = 0;
-        m_end = 0;
-        m_write = -1;
-        return kNoOutcome;
-    }
-    if (c == kReplyStart)
-        m_start = m_write;
-    else if (c == kReplyEnd)
-        m_end = m_write;
-    if (c == kFrameTerminator && m_start != 0 && m_end != 0 && m_start + 4 < m_end)
-        return Evaluate();
-    return kNoOutcome;
-}
-
-TransactionResult ReplyScanner::Evaluate()
-{
-    // The checksum covers the 0x03, the text and the first 0x04 after it.
-    int firstEnd = 1;
-    while (firstEnd < m_write && m_buffer[static_cast<std::size_t>(firstEnd)] != kReplyEnd)
-        ++firstEnd;
-    if (firstEnd + 5 > m_write || !ChecksumMatches(m_buffer.data(), firstEnd + 1, m_buffer.data() + firstEnd + 1))
-        return kChecksumError;
-
-    // Text runs from position 1 up to the 0x04 the checksum covers: bytes
-    // after the checksum (noise, another 0x04) are never part of the reply.
-    // The reply is a character string, so a NUL inside it ends the data.
-    const int textLength = firstEnd - 1;
-    QByteArray data;
-    if (m_skip < textLength)
-        data = QByteArray(m_buffer.data() + 1 + m_skip, textLength - m_skip);
-    const qsizetype nul = data.indexOf('\0');
-    if (nul >= 0)
-        data.truncate(nul);
-    QByteArray text(m_buffer.data() + 1, textLength);
-    const qsizetype textNul = text.indexOf('\0');
-    if (textNul >= 0)
-        text.truncate(textNul);
-    m_replyText = text;
-
-    if (data.size() == 2 && data[0] == kRefusalMark) {
-        const char letter = data[1];
-        if (letter < 'A' || letter > 'G')
-            return kNoOutcome;
-        m_replyData = data;
-        return kFirstRefusal + (letter - 'A');
-    }
-    m_replyData = data;
-    return kGoodReply;
-}
-
-TransactionResult ReplyScanner::FeedAll(const QByteArray &bytes)
-{
-    TransactionResult outcome = kNoOutcome;
-    for (char c : bytes) {
-        const TransactionResult r = Feed(c);
-        if (r == kChecksumError)
-            return r;
-        if (r != kNoOutcome)
-            outcome = r;
-    }
-    return outcome;
 }
 
 void RequestScanner::Reset()

@@ -4,6 +4,7 @@
 // handling, shared by the link, the virtual controller, the network search
 // and the tests.
 
+#include "link/frame_scanner.h"
 #include "link/transaction_result.h"
 
 #include <QByteArray>
@@ -16,11 +17,9 @@ inline constexpr char kRequestStart = 0x01;
 inline constexpr char kRequestEnd = 0x02;
 inline constexpr char kReplyStart = 0x03;
 inline constexpr char kReplyEnd = 0x04;
-inline constexpr char kFrameTerminator = 0x0D;
 inline constexpr char kRefusalMark = 0x0E;
 
-// Every frame is built in, and every reply collected in, a buffer of this size.
-inline constexpr int kFrameBufferSize = 2048;
+// Every frame is built in a buffer of kFrameBufferSize.
 // A request frame is the text plus 7 bytes of framing.
 inline constexpr int kFrameOverhead = 7;
 inline constexpr int kMaxRequestTextLength = kFrameBufferSize - kFrameOverhead;
@@ -68,33 +67,16 @@ QByteArray EncodeRequest(const QByteArray &text);
 // A complete reply frame carrying `text` (what a controller sends).
 QByteArray EncodeReply(const QByteArray &text);
 
-// Finds a reply frame in a stream of bytes fed one at a time, checks its
-// checksum and cuts out the data after `skipCount` characters.
-class ReplyScanner
+// The controller's reply frame: 0x03, text, 0x04, four checksum characters
+// (CRC-16/ARC of 0x03 .. 0x04), CR; the data may be a refusal 0x0E + letter.
+extern const FrameFormat kControllerReplyFormat;
+
+// Finds a controller's reply frame in a stream of bytes fed one at a time,
+// checks its checksum and cuts out the data after `skipCount` characters.
+class ReplyScanner : public FrameScanner
 {
 public:
-    void Reset(int skipCount);
-    // Returns kNoOutcome until a frame completes; then kChecksumError, kGoodReply or a refusal.
-    TransactionResult Feed(char byte);
-    // Feeds a chunk and returns the last non-zero outcome it produced, stopping at a checksum error.
-    TransactionResult FeedAll(const QByteArray &bytes);
-
-    const QByteArray &ReplyData() const { return m_replyData; }
-    int ReplyLength() const { return int(m_replyData.size()); }
-    // The whole text of the last frame that passed its checksum, address and
-    // echo included (up to a NUL, like the data).
-    const QByteArray &ReplyText() const { return m_replyText; }
-
-private:
-    TransactionResult Evaluate();
-
-    std::array<char, kFrameBufferSize> m_buffer{};
-    int m_write = -1;
-    int m_start = 0;
-    int m_end = 0;
-    int m_skip = 0;
-    QByteArray m_replyData;
-    QByteArray m_replyText;
+    ReplyScanner() : FrameScanner(kControllerReplyFormat) {}
 };
 
 // Scans a request frame on the controller side: 0x01 text 0x02 CRC CR.
