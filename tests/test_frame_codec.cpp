@@ -125,7 +125,7 @@ private slots:
         bad[8] = 'F' == bad[8] ? 'E' : 'F';
         for (char c : bad)
             QVERIFY(!scanner.Feed(c, text));
-        QCOMPARE(scanner.checksumErrors(), 1);
+        QCOMPARE(scanner.ChecksumErrors(), 1);
     }
 };
 

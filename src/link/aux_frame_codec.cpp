@@ -20,15 +20,8 @@ QByteArray Frame(char start, const QByteArray &text)
     return frame;
 }
 
-// Whether `frame` (start byte .. CR) carries the checksum of its start byte and text.
-bool ChecksumMatches(QByteArrayView frame)
-{
-    const qsizetype covered = frame.size() - 3;
-    return frame.sliced(covered, 2) == HexByte(AuxChecksum(frame.first(covered)));
-}
-
-// The reply format's check: two characters after `count` bytes.
-bool ReplyChecksumMatches(const char *covered, int count, const char *written)
+// The check of both frames: two characters after `count` bytes.
+bool ChecksumMatches(const char *covered, int count, const char *written)
 {
     return QByteArrayView(written, 2) == HexByte(AuxChecksum(QByteArrayView(covered, count)));
 }
@@ -40,7 +33,17 @@ const FrameFormat kAuxReplyFormat{
     .end = 0,
     .closingFrom = 0,
     .checksumLength = 2,
-    .checksumMatches = &ReplyChecksumMatches,
+    .checksumMatches = &ChecksumMatches,
+    .refusals = false,
+    .endsAtNul = false,
+};
+
+const FrameFormat kAuxRequestFormat{
+    .start = kAuxRequestStart,
+    .end = 0,
+    .closingFrom = 0,
+    .checksumLength = 2,
+    .checksumMatches = &ChecksumMatches,
     .refusals = false,
     .endsAtNul = false,
 };
@@ -61,32 +64,6 @@ QByteArray EncodeAuxRequest(const QByteArray &text)
 QByteArray EncodeAuxReply(const QByteArray &text)
 {
     return Frame(kAuxReplyStart, text);
-}
-
-bool AuxRequestScanner::Feed(char byte, QByteArray &text)
-{
-    if (byte == kAuxRequestStart) {
-        m_frame.clear();
-        m_inFrame = true;
-    }
-    if (!m_inFrame)
-        return false;
-    m_frame.append(byte);
-    if (m_frame.size() >= kAuxBufferSize) {
-        m_frame.clear();
-        m_inFrame = false;
-        return false;
-    }
-    if (byte != kAuxTerminator)
-        return false;
-    m_inFrame = false;
-    const bool good = m_frame.size() >= kShortestFrame && ChecksumMatches(m_frame);
-    if (good)
-        text = m_frame.mid(1, m_frame.size() - kShortestFrame);
-    else
-        ++m_checksumErrors;
-    m_frame.clear();
-    return good;
 }
 
 } // namespace doralix

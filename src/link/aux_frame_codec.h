@@ -39,19 +39,12 @@ public:
     AuxReplyScanner() : FrameScanner(kAuxReplyFormat) {}
 };
 
-// The desk reader's side: finds request frames (TAB text checksum CR) in the
-// bytes it receives. Frames with a wrong checksum are counted and dropped.
-class AuxRequestScanner
+// The desk reader's side: request frames TAB text checksum CR.
+extern const FrameFormat kAuxRequestFormat;
+class AuxRequestScanner : public RequestFrameScanner
 {
 public:
-    // Returns true and sets `text` when a request with a good checksum completes.
-    bool Feed(char byte, QByteArray &text);
-    int ChecksumErrors() const { return m_checksumErrors; }
-
-private:
-    QByteArray m_frame;
-    bool m_inFrame = false;
-    int m_checksumErrors = 0;
+    AuxRequestScanner() : RequestFrameScanner(kAuxRequestFormat) {}
 };
 
 } // namespace doralix

@@ -68,6 +68,16 @@ const FrameFormat kControllerReplyFormat{
     .endsAtNul = true,
 };
 
+const FrameFormat kControllerRequestFormat{
+    .start = kRequestStart,
+    .end = kRequestEnd,
+    .closingFrom = 1,
+    .checksumLength = 4,
+    .checksumMatches = &ChecksumMatches,
+    .refusals = false,
+    .endsAtNul = false,
+};
+
 std::uint16_t FrameChecksum(const char *bytes, int count)
 {
     CrcRegister reg;
@@ -101,41 +111,6 @@ QByteArray EncodeRequest(const QByteArray &text)
 QByteArray EncodeReply(const QByteArray &text)
 {
     return Frame(kReplyStart, text, kReplyEnd);
-}
-
-void RequestScanner::Reset()
-{
-    // Emptied, not released: the next frame reuses the capacity.
-    m_frame.resize(0);
-    m_inFrame = false;
-}
-
-bool RequestScanner::Feed(char byte, QByteArray &text)
-{
-    if (byte == kRequestStart) {
-        m_frame.resize(0);
-        m_inFrame = true;
-    }
-    if (!m_inFrame)
-        return false;
-    m_frame.append(byte);
-    if (m_frame.size() >= kFrameBufferSize) {
-        Reset();
-        return false;
-    }
-    if (byte != kFrameTerminator)
-        return false;
-    const qsizetype end = m_frame.indexOf(kRequestEnd);
-    // 0x01 text 0x02 CCCC 0x0D: the terminator must follow the checksum directly.
-    if (end < 1 || m_frame.size() != end + 6)
-        return false;
-    const bool good = ChecksumMatches(m_frame.constData(), int(end + 1), m_frame.constData() + end + 1);
-    if (good)
-        text = m_frame.mid(1, end - 1);
-    else
-        ++m_checksumErrors;
-    Reset();
-    return good;
 }
 
 const char *DescribeResult(TransactionResult result)

@@ -79,21 +79,12 @@ public:
     ReplyScanner() : FrameScanner(kControllerReplyFormat) {}
 };
 
-// Scans a request frame on the controller side: 0x01 text 0x02 CRC CR.
-// Returns the text of each complete request with a good checksum; frames with
-// a bad checksum are reported through `checksumErrors`.
-class RequestScanner
+// The controller's side: request frames 0x01 text 0x02 CRC CR.
+extern const FrameFormat kControllerRequestFormat;
+class RequestScanner : public RequestFrameScanner
 {
 public:
-    // Feeds one byte; returns true and sets `text` when a request completes.
-    bool Feed(char byte, QByteArray &text);
-    int checksumErrors() const { return m_checksumErrors; }
-    void Reset();
-
-private:
-    QByteArray m_frame;
-    bool m_inFrame = false;
-    int m_checksumErrors = 0;
+    RequestScanner() : RequestFrameScanner(kControllerRequestFormat) {}
 };
 
 } // namespace doralix

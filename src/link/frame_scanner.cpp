@@ -111,4 +111,52 @@ TransactionResult FrameScanner::FeedAll(QByteArrayView bytes)
     return outcome;
 }
 
+void RequestFrameScanner::Reset()
+{
+    // Emptied, not released: the next frame reuses the capacity.
+    m_frame.resize(0);
+    m_inFrame = false;
+}
+
+bool RequestFrameScanner::Feed(char byte, QByteArray &text)
+{
+    if (byte == m_format.start) {
+        m_frame.resize(0);
+        m_inFrame = true;
+    }
+    if (!m_inFrame)
+        return false;
+    m_frame.append(byte);
+    if (m_frame.size() >= kFrameBufferSize) {
+        Reset();
+        return false;
+    }
+    if (byte != kFrameTerminator)
+        return false;
+
+    // `covered`: the bytes the checksum covers; the text follows the start
+    // byte and stops before the closing byte, if the format has one.
+    const int checksumLength = m_format.checksumLength;
+    int covered = 0;
+    int textLength = 0;
+    if (m_format.end != 0) {
+        const qsizetype end = m_frame.indexOf(m_format.end);
+        if (end < 1 || m_frame.size() != end + 1 + checksumLength + 1)
+            return false;
+        covered = int(end) + 1;
+        textLength = int(end) - 1;
+    } else {
+        covered = int(m_frame.size()) - 1 - checksumLength;
+        textLength = covered - 1;
+    }
+    const bool good = covered >= 1
+                      && m_format.checksumMatches(m_frame.constData(), covered, m_frame.constData() + covered);
+    if (good)
+        text = m_frame.mid(1, textLength);
+    else
+        ++m_checksumErrors;
+    Reset();
+    return good;
+}
+
 } // namespace doralix

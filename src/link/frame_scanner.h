@@ -72,4 +72,28 @@ private:
     QByteArray m_replyText;
 };
 
+// The other side of a channel (the virtual controller, the virtual desk
+// reader, test peers): finds request frames in the bytes received, with the
+// checksum directly before the terminator. With a closing byte, a terminator
+// that does not follow the closing byte and a whole checksum is taken as part
+// of the frame; without one, every terminator ends the frame. Frames with a
+// bad checksum are counted and dropped.
+class RequestFrameScanner
+{
+public:
+    explicit RequestFrameScanner(const FrameFormat &format) : m_format(format) {}
+
+    // Feeds one byte; returns true and sets `text` when a request with a good
+    // checksum completes.
+    bool Feed(char byte, QByteArray &text);
+    int ChecksumErrors() const { return m_checksumErrors; }
+    void Reset();
+
+private:
+    const FrameFormat &m_format;
+    QByteArray m_frame;
+    bool m_inFrame = false;
+    int m_checksumErrors = 0;
+};
+
 } // namespace doralix
