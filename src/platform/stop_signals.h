@@ -1,12 +1,12 @@
 #pragma once
-// Turns a request to stop the process (SIGINT, SIGTERM on Unix-like systems)
-// into a signal on the event loop, so the program can save its state and
-// quit cleanly. Elsewhere Install() does nothing and the system's default
-// applies.
+// Turns a request to stop the process (SIGINT, SIGTERM: Ctrl+C, a kill)
+// into a signal on the event loop, so the program can finish what it must
+// (save its state, tell a controller to stop) and quit cleanly. One watcher
+// at a time; destroying it puts the system's default handling back.
 
 #include <QObject>
 
-namespace doralix::sim {
+namespace doralix {
 
 class StopSignals : public QObject
 {
@@ -21,4 +21,4 @@ signals:
     void StopRequested();
 };
 
-} // namespace doralix::sim
+} // namespace doralix
