@@ -33,6 +33,7 @@ namespace doralix::cards {
 
 class AddCardPage;
 class CardGridModel;
+class EnrolmentTab;
 class WindowMonitor;
 class DeskReaderPanel;
 
@@ -88,6 +89,8 @@ public:
     // A long operation's state on screen: its line in status panel 1, the
     // rows it added to the grid, the row it works on selected (none: -1).
     void ShowOperationState(const QString &statusLine, int selectRow);
+    // A box captioned "System Message" (none under SilentMode).
+    void ShowSystemMessage(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -116,7 +119,6 @@ private:
     // reports a card that failed every attempt.
     void WriteGrid(WindowMonitor &monitor, const WriteOptions &options);
     void ShowRecordCount();
-    void ShowSystemMessage(const QString &text);
     // Lists the cards that fail the check before anything is sent and asks
     // whether to skip them (true) or stop (false). Under SilentMode they are
     // skipped without asking. `unit`: "row" or "line".
@@ -130,6 +132,7 @@ private:
     ReadOutcome m_lastRead;
     WriteOutcome m_lastWrite;
     FileSendOutcome m_lastFileSend;
+    std::unique_ptr<EnrolmentTab> m_enrolment;
 
 public:
     // Controls, named as the form names them.
