@@ -2,9 +2,10 @@
 // TfrmCardData: the card window. Shows the cards of the controller in a
 // seven-column grid and runs the card operations on it: read a range of cards
 // from the controller, write the grid back (one card at a time or in
-// batches, optionally after deleting every card), delete all cards, and keep
-// the grid in a card file. The operations themselves live in cards/core; the
-// window holds the controls, the grid and the presence map.
+// batches, optionally after deleting every card), delete all cards, keep
+// the grid in a card file, and drive the controller's own enrolment from the
+// "add card" tab (EnrolmentTab). The operations themselves live in
+// cards/core; the window holds the controls, the grid and the presence map.
 
 #include "cards/core/card_file.h"
 #include "cards/core/card_reading.h"
