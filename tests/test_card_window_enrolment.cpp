@@ -289,14 +289,29 @@ private slots:
         QVERIFY(f.controller->Cards()->Get(13));
     }
 
+    void setCardIdBits_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QList<QByteArray>>("requests");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("24 bits") << 1 << QList<QByteArray>{"0001AF721"} << "OK!";
+        QTest::newRow("32 bits") << 0 << QList<QByteArray>{"0001AF720"} << "OK!";
+        // After a Get read a length the list does not offer.
+        QTest::newRow("no selection: nothing sent") << -1 << QList<QByteArray>{} << "Error!";
+    }
     void setCardIdBits()
     {
+        QFETCH(int, index);
+        QFETCH(QList<QByteArray>, requests);
+        QFETCH(QString, message);
+        f.controller->Cards()->SetCardIdBits(index == 0 ? 1 : 0);
         f.window->pcCardData->setCurrentWidget(f.window->ts02);
-        Page().cmbCardBits->setCurrentIndex(1);
+        Page().cmbCardBits->setCurrentIndex(index);
         Page().btnCardIdBits->click();
-        QCOMPARE(f.Requests("AF"), QList<QByteArray>{"0001AF721"});
-        QCOMPARE(f.controller->Cards()->CardIdBits(), 1);
-        QCOMPARE(f.MessageTexts(), QStringList{"OK!"});
+        QCOMPARE(f.Requests("AF"), requests);
+        QCOMPARE(f.MessageTexts(), QStringList{message});
+        if (index >= 0)
+            QCOMPARE(f.controller->Cards()->CardIdBits(), index);
     }
 
     void getCardIdBits_data()

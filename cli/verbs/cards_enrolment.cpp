@@ -126,7 +126,7 @@ int DeleteCard(const QString &cardNo, Context &ctx)
 int IdBits(const std::optional<CardIdBits> &bits, Context &ctx)
 {
     if (bits)
-        return Report("id-bits", SetCardIdBits(int(*bits)), ctx.err) ? kExitOk : kExitFailed;
+        return Report("id-bits", SetCardIdBits(*bits), ctx.err) ? kExitOk : kExitFailed;
     const CardIdBitsReading reading = ReadCardIdBits();
     if (!Report("id-bits", reading.reply, ctx.err))
         return kExitFailed;

@@ -76,9 +76,9 @@ TransactionReply DeleteOneCard(const QString &cardNo)
     return Send(cmd::DeleteCard, cardNo.toLatin1());
 }
 
-TransactionReply SetCardIdBits(int index)
+TransactionReply SetCardIdBits(CardIdBits bits)
 {
-    return Send(cmd::SystemItem, kCardIdBitsItem + QByteArray::number(index));
+    return Send(cmd::SystemItem, kCardIdBitsItem + QByteArray::number(int(bits)));
 }
 
 CardIdBitsReading ReadCardIdBits()

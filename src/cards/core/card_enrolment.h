@@ -46,7 +46,7 @@ TransactionReply StartEnrolment(const QString &cardNo);
 TransactionReply StopEnrolment();
 TransactionReply PollEnrolment();
 TransactionReply DeleteOneCard(const QString &cardNo);
-TransactionReply SetCardIdBits(int index);
+TransactionReply SetCardIdBits(CardIdBits bits);
 
 struct CardIdBitsReading
 {

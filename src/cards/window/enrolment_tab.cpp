@@ -193,8 +193,11 @@ void EnrolmentTab::btnDelCardClick()
 
 void EnrolmentTab::btnCardIdBitsClick()
 {
+    // A list left without a selection (a length the list does not offer was
+    // read) sends nothing.
     const int index = m_page.cmbCardBits->currentIndex();
-    RunCommand([index] { return SetCardIdBits(index).Good(); });
+    const bool listed = index == int(CardIdBits::Bits32) || index == int(CardIdBits::Bits24);
+    RunCommand([index, listed] { return listed && SetCardIdBits(CardIdBits(index)).Good(); });
 }
 
 void EnrolmentTab::btnGetCardIdBitsClick()
