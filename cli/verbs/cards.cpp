@@ -1,6 +1,7 @@
 // doralix-cli cards: read a range of cards into a card file, write a card
-// file to the controller, delete every card. The same card operations, card
-// check and card file format as the card window.
+// file to the controller, delete every card; delete one card, the card-ID
+// length and enrolment come from cards_enrolment. The same card operations,
+// card check and card file format as the card window.
 //
 // Nothing wrong is saved, sent or reported as success: a read replaces its
 // file only when every number was read (unless --keep-partial), a write
@@ -9,6 +10,7 @@
 
 #include "cli/arguments.h"
 #include "cli/progress_meter.h"
+#include "cli/verbs/cards_enrolment.h"
 #include "cli/verbs/verbs.h"
 
 #include "cards/core/card_file.h"
@@ -250,19 +252,24 @@ Verb CardsVerb()
     verb.name = QStringLiteral("cards");
     verb.synopsis = QStringLiteral("cards read [--from N] [--to N] --out FILE [--keep-partial]\n"
                                    "cards write FILE [--high-speed] [--show-text] [--delete-all] [--skip-bad]\n"
-                                   "cards delete-all");
+                                   "cards delete-all\n")
+                    + QLatin1String(kEnrolmentSynopsis);
     verb.description = QStringLiteral(
         "read cards N..M (default 1..9999, within 1..100000) into a card file, written only when every number was "
         "read (--keep-partial writes the cards read and lists the missing numbers, exit status still 1); write a "
         "card file to the controller (one card per exchange, or 20 with --high-speed; --show-text sends the show "
         "texts in the code page of the language the program last ran in): every line is checked first and nothing "
-        "is sent while one is bad, unless --skip-bad sends the others (exit status 1); delete every card");
+        "is sent while one is bad, unless --skip-bad sends the others (exit status 1); delete every card; ")
+                       + QLatin1String(kEnrolmentDescription);
     verb.minArgs = 1;
     verb.maxArgs = 9;
     verb.checkArgs = [](const QStringList &args, QTextStream &err) {
         const QString sub = args.value(0);
+        if (IsEnrolmentSubCommand(sub))
+            return CheckEnrolmentArguments(sub, args.mid(1), err);
         if (sub != u"read" && sub != u"write" && sub != u"delete-all") {
-            err << "cards: unknown sub-command \"" << sub << "\" (read, write or delete-all)\n";
+            err << "cards: unknown sub-command \"" << sub
+                << "\" (read, write, delete-all, delete, id-bits or enrol)\n";
             return false;
         }
         CardsOptions options;
@@ -270,6 +277,8 @@ Verb CardsVerb()
     };
     verb.run = [](Context &ctx) {
         const QString sub = ctx.args[0];
+        if (IsEnrolmentSubCommand(sub))
+            return RunEnrolmentSubCommand(sub, ctx);
         CardsOptions options;
         if (sub != u"read" && sub != u"write" && sub != u"delete-all")
             return kExitUsage;

@@ -1,10 +1,10 @@
 // doralix-sim: a virtual door controller on TCP, UDP and a pseudo-terminal.
 
 #include "sim/app/sim_options.h"
-#include "sim/app/stop_signals.h"
 #include "sim/cards/card_program_options.h"
 #include "sim/sim_server.h"
 #include "sim/virtual_controller.h"
+#include "platform/stop_signals.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -118,8 +118,8 @@ int main(int argc, char *argv[])
         return Fail(error);
 
     program.statePath = options.statePath;
-    StopSignals stopSignals;
-    QObject::connect(&stopSignals, &StopSignals::StopRequested, &app, [&program] { program.Stop(); });
+    doralix::StopSignals stopSignals;
+    QObject::connect(&stopSignals, &doralix::StopSignals::StopRequested, &app, [&program] { program.Stop(); });
     if (!stopSignals.Install())
         return Fail(QStringLiteral("cannot watch for stop signals"));
 

@@ -3,6 +3,7 @@
 #include "cards/window/add_card_page.h"
 #include "cards/window/card_grid_model.h"
 #include "cards/window/desk_reader_panel.h"
+#include "cards/window/enrolment_tab.h"
 #include "cards/window/operation_frame.h"
 #include "link/device_link.h"
 #include "platform/clock.h"
@@ -112,6 +113,7 @@ TfrmCardData::TfrmCardData(QWidget *parent, TfrmProcess *progress) : QDialog(par
     }
     m_progress = progress;
     BuildControls();
+    m_enrolment = std::make_unique<EnrolmentTab>(*this, *ts02);
     pcCardData->setCurrentWidget(ts01);
     DeskReaderPollCommand = QStringLiteral("A00F");
     SilentMode = false;
@@ -128,6 +130,8 @@ TfrmCardData::TfrmCardData(QWidget *parent, TfrmProcess *progress) : QDialog(par
 
 TfrmCardData::~TfrmCardData()
 {
+    // A running enrolment is stopped while the window is still whole.
+    m_enrolment.reset();
     m_progress->HideProgress();
 }
 

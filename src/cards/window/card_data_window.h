@@ -2,9 +2,10 @@
 // TfrmCardData: the card window. Shows the cards of the controller in a
 // seven-column grid and runs the card operations on it: read a range of cards
 // from the controller, write the grid back (one card at a time or in
-// batches, optionally after deleting every card), delete all cards, and keep
-// the grid in a card file. The operations themselves live in cards/core; the
-// window holds the controls, the grid and the presence map.
+// batches, optionally after deleting every card), delete all cards, keep
+// the grid in a card file, and drive the controller's own enrolment from the
+// "add card" tab (EnrolmentTab). The operations themselves live in
+// cards/core; the window holds the controls, the grid and the presence map.
 
 #include "cards/core/card_file.h"
 #include "cards/core/card_reading.h"
@@ -33,6 +34,7 @@ namespace doralix::cards {
 
 class AddCardPage;
 class CardGridModel;
+class EnrolmentTab;
 class WindowMonitor;
 class DeskReaderPanel;
 
@@ -88,6 +90,8 @@ public:
     // A long operation's state on screen: its line in status panel 1, the
     // rows it added to the grid, the row it works on selected (none: -1).
     void ShowOperationState(const QString &statusLine, int selectRow);
+    // A box captioned "System Message" (none under SilentMode).
+    void ShowSystemMessage(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -116,7 +120,6 @@ private:
     // reports a card that failed every attempt.
     void WriteGrid(WindowMonitor &monitor, const WriteOptions &options);
     void ShowRecordCount();
-    void ShowSystemMessage(const QString &text);
     // Lists the cards that fail the check before anything is sent and asks
     // whether to skip them (true) or stop (false). Under SilentMode they are
     // skipped without asking. `unit`: "row" or "line".
@@ -130,6 +133,7 @@ private:
     ReadOutcome m_lastRead;
     WriteOutcome m_lastWrite;
     FileSendOutcome m_lastFileSend;
+    std::unique_ptr<EnrolmentTab> m_enrolment;
 
 public:
     // Controls, named as the form names them.

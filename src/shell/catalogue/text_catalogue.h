@@ -13,7 +13,7 @@ class QWidget;
 
 namespace doralix {
 
-inline constexpr int kCatalogueSize = 474;
+inline constexpr int kCatalogueSize = 475;
 
 enum Language { kEnglish = 0, kTraditionalChinese = 1, kSimplifiedChinese = 2 };
 inline constexpr int kLanguageCount = 3;

@@ -203,5 +203,6 @@ inline constexpr TextId kNotRead = 470;                    // "not read"
 inline constexpr TextId kRowsNotWritten = 471;             // "Rows not written:"
 inline constexpr TextId kDelayOutOfRange = 472;            // "The delay must be a number from 0 to 99."
 inline constexpr TextId kActionTimeOutOfRange = 473;       // "The time must be a number from 0 to 999."
+inline constexpr TextId kEnrolmentMayStillRun = 474;       // "The controller may still be enrolling cards: the stop command could not be sent."
 
 } // namespace doralix::text

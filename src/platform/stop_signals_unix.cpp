@@ -1,4 +1,4 @@
-#include "sim/app/stop_signals.h"
+#include "platform/stop_signals.h"
 
 #include <QSocketNotifier>
 
@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace doralix::sim {
+namespace doralix {
 
 namespace {
 
@@ -53,4 +53,4 @@ bool StopSignals::Install()
     return sigaction(SIGINT, &action, nullptr) == 0 && sigaction(SIGTERM, &action, nullptr) == 0;
 }
 
-} // namespace doralix::sim
+} // namespace doralix

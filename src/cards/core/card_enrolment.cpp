@@ -1,0 +1,92 @@
+#include "cards/core/card_enrolment.h"
+
+#include "cards/core/card_exchange.h"
+#include "link/command_index.h"
+
+#include <algorithm>
+
+namespace doralix::cards {
+
+namespace {
+
+constexpr int kCardNoWidth = 4;
+constexpr int kPollReplyLength = kCardNoWidth + 16;
+// The system item that holds the card-ID length.
+constexpr char kCardIdBitsItem[] = "72";
+constexpr int kFallbackCardNo = 1;
+
+// One attempt, no pause: enrolment commands are never repeated.
+constexpr AttemptRule kOnce{1, kNoPause, false};
+
+TransactionReply Send(const char *letters, const QByteArray &data)
+{
+    return SendCardCommand(letters, data, kOnce);
+}
+
+bool AllOf(QByteArrayView text, bool (*accept)(char))
+{
+    for (char c : text)
+        if (!accept(c))
+            return false;
+    return true;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+} // namespace
+
+QString NormaliseEnrolmentCardNo(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = !trimmed.isEmpty() && std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); });
+    const int value = ok ? trimmed.toInt(&ok) : 0;
+    const int cardNo = ok && value <= kLastEnrolmentCardNo ? value : kFallbackCardNo;
+    return QStringLiteral("%1").arg(cardNo, kCardNoWidth, 10, QLatin1Char('0'));
+}
+
+std::optional<LearntCard> ParseEnrolmentPoll(const QByteArray &replyData)
+{
+    if (replyData.size() < kPollReplyLength)
+        return std::nullopt;
+    const QByteArray cardNo = replyData.left(kCardNoWidth).trimmed();
+    const QByteArray cardId = replyData.mid(kCardNoWidth, kPollReplyLength - kCardNoWidth);
+    if (cardNo.size() != kCardNoWidth || !AllOf(cardNo, IsDigit) || !AllOf(cardId, IsHexDigit))
+        return std::nullopt;
+    return LearntCard{QString::fromLatin1(cardNo), QString::fromLatin1(cardId)};
+}
+
+TransactionReply StartEnrolment(const QString &cardNo)
+{
+    return Send(cmd::EnrolCard, cardNo.toLatin1());
+}
+
+TransactionReply StopEnrolment()
+{
+    return Send(cmd::EnrolCard, {});
+}
+
+TransactionReply PollEnrolment()
+{
+    return Send(cmd::EnrolPoll, {});
+}
+
+TransactionReply DeleteOneCard(const QString &cardNo)
+{
+    return Send(cmd::DeleteCard, cardNo.toLatin1());
+}
+
+TransactionReply SetCardIdBits(CardIdBits bits)
+{
+    return Send(cmd::SystemItem, kCardIdBitsItem + QByteArray::number(int(bits)));
+}
+
+CardIdBitsReading ReadCardIdBits()
+{
+    CardIdBitsReading reading{Send(cmd::SystemItem, kCardIdBitsItem), std::nullopt};
+    if (reading.reply.Good() && reading.reply.Length() == 1)
+        reading.index = IsDigit(reading.reply.data[0]) ? reading.reply.data[0] - '0' : 0;
+    return reading;
+}
+
+} // namespace doralix::cards
