@@ -3,7 +3,9 @@
 // the reader is polled, the pending card through Stop, the "add card" tab and
 // closing the window, and the box when no reader answers. The reader is the
 // virtual desk reader on a pseudo-terminal in this process; the ports
-// searched are only the ones each test maps.
+// searched are only names the test maps itself (the directory would hand out
+// a free number to each serial device of the machine, which a test must not
+// probe).
 
 #include "cards/core/desk_reader_ports.h"
 #include "cards/window/add_card_page.h"
@@ -44,6 +46,7 @@ private slots:
         QString error;
         QVERIFY2(desk->Open(f.Path("desk"), &error), qPrintable(error));
         OpenSettingsStore()->setValue("SerialPorts/COM5", f.Path("desk"));
+        OpenSettingsStore()->setValue("SerialPorts/COM6", f.Path("gone"));
         OpenSettingsStore()->setValue("SerialPorts/COM7", f.Path("gone"));
         f.Reset();
         UsePorts({"COM5", "COM7"});
@@ -156,9 +159,23 @@ private slots:
         QCOMPARE(desk->Count("A00F"), polls);
     }
 
+    // Closed while the ports are still being tried: the search ends quietly.
+    void closingTheWindowEndsTheSearch()
+    {
+        f.window->btnAddCard->click();
+        QVERIFY(Controller().IsSearching());
+        f.window->close();
+        QVERIFY(!Controller().IsSearching());
+        QVERIFY(!Controller().Channel().IsOpen());
+        QVERIFY(f.window->pnlButtons->isEnabled());
+        QTest::qWait(200);
+        QVERIFY(f.dialogs.messages.isEmpty());
+        QVERIFY(!Controller().IsPolling());
+    }
+
     void noReaderAnswers()
     {
-        UsePorts({"COM7", "COM8"});
+        UsePorts({"COM6", "COM7"});
         auto &w = *f.window;
         w.btnAddCard->click();
         QVERIFY(!w.pnlButtons->isEnabled()); // searching
