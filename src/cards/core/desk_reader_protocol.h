@@ -34,9 +34,6 @@ inline constexpr std::array<DeskReaderFamily, 3> kDeskReaderFamilies{{
     {"K00B", "K00F"},
 }};
 
-// The poll the program uses until a reader is found.
-inline constexpr char kDefaultDeskReaderPoll[] = "A00F";
-
 // Whether `reply` answers a probe.
 bool AnswersProbe(const TransactionReply &reply);
 
