@@ -2,6 +2,7 @@
 
 #include "cards/window/add_card_page.h"
 #include "cards/window/card_grid_model.h"
+#include "cards/window/desk_reader_controller.h"
 #include "cards/window/desk_reader_panel.h"
 #include "cards/window/enrolment_tab.h"
 #include "cards/window/operation_frame.h"
@@ -231,6 +232,8 @@ void TfrmCardData::BuildControls()
     connect(btnClear, &QPushButton::clicked, this, &TfrmCardData::btnClearClick);
     connect(btnExit, &QPushButton::clicked, this, &TfrmCardData::btnExitClick);
     connect(cbx_highspeed, &QCheckBox::clicked, this, &TfrmCardData::cbx_highspeedMouseUp);
+    // "Quick add card" and the desk reader panel.
+    new DeskReaderController(*this);
 }
 
 void TfrmCardData::FormCreate()
