@@ -12,22 +12,22 @@
 #include "parameters/window/parameter_window.h"
 #include "shell/progress/progress_state.h"
 #include "sim/fault_options.h"
+#include "support/cli_run.h"
 #include "support/filled_controller.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 using namespace doralix;
 using namespace doralix::parameters;
+using doralix::test::CliRun;
+using doralix::test::RunCli;
 
 namespace {
 
-constexpr int kCliLimitMs = 20000;
 // Flows of the filled controller: a few more than the factory table holds.
 constexpr int kFilledFlows = 40;
 
@@ -90,12 +90,6 @@ QMap<QString, QByteArray> Folder(const QString &path)
     return files;
 }
 
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 } // namespace
 
@@ -130,7 +124,6 @@ private:
     void Restore(const QString &folder);
     // 01.txt of a backup of the controller as it stands, without faults.
     QList<QByteArray> BaselineSystemLines();
-    CliRun RunCli(const QStringList &arguments);
 
     ParameterSimFixture m_sim;
     std::unique_ptr<TfrmParameter> m_window;
@@ -169,30 +162,6 @@ QList<QByteArray> BackupTest::BaselineSystemLines()
     const QString folder = m_dir.filePath(QStringLiteral("baseline"));
     Backup(folder);
     return LoadLines(QDir(folder).filePath("01.txt"));
-}
-
-CliRun BackupTest::RunCli(const QStringList &arguments)
-{
-    CliRun run;
-    const QString program = qEnvironmentVariable("DORALIX_CLI");
-    if (program.isEmpty())
-        return run;
-    // The controller answers on this thread: wait with the event loop running.
-    QProcess process;
-    QEventLoop loop;
-    connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(kCliLimitMs, &loop, &QEventLoop::quit);
-    process.start(program, arguments);
-    loop.exec();
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
 }
 
 void BackupTest::backupRestoreBackupGivesSameFolder()

@@ -2,6 +2,7 @@
 // TCP, UDP and a pseudo-terminal named as a COM port.
 
 #include "platform/settings_store.h"
+#include "support/cli_run.h"
 #include "support/test_peer.h"
 
 #include <QProcess>
@@ -9,31 +10,9 @@
 #include <memory>
 
 using namespace doralix;
+using doralix::test::CliRun;
+using doralix::test::RunCli;
 using doralix::test::TestPeer;
-
-namespace {
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the CLI while the event loop keeps serving the peer.
-Run RunCli(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(qEnvironmentVariable("DORALIX_CLI"), arguments);
-    if (!process.waitForStarted(5000))
-        return {};
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return {process.exitCode(), QString::fromLatin1(process.readAllStandardOutput()),
-            QString::fromLatin1(process.readAllStandardError())};
-}
-} // namespace
 
 class TestCli : public QObject
 {
@@ -68,7 +47,7 @@ private slots:
             connection = {"--serial", "COM7:9600,n,8,1"};
         }
         peer->SetResponder([](const QByteArray &r) { return QList<QByteArray>{TestPeer::Answer(r, 6, "91")}; });
-        const Run run = RunCli(connection + QStringList{"--id", "12", "send", "AF11"});
+        const CliRun run = RunCli(connection + QStringList{"--id", "12", "send", "AF11"});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QStringLiteral("91\n"));
@@ -79,7 +58,7 @@ private slots:
     {
         QVERIFY(peer->ListenTcp());
         peer->SetResponder([](const QByteArray &r) { return QList<QByteArray>{EncodeReply(r.left(6) + "\x0E" "B")}; });
-        const Run run = RunCli({"--tcp", QStringLiteral("127.0.0.1:%1").arg(peer->Port()), "send", "HB00012", "HB"});
+        const CliRun run = RunCli({"--tcp", QStringLiteral("127.0.0.1:%1").arg(peer->Port()), "send", "HB00012", "HB"});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.err, QStringLiteral("result 22\n"));
         QCOMPARE(peer->Requests().size(), 5);
@@ -94,7 +73,7 @@ private slots:
         peer->SetResponder([](const QByteArray &r) {
             return QList<QByteArray>{TestPeer::Answer(r, 6, "\x1B]0;owned\x07" "A\\B\rC\xE9")};
         });
-        const Run run = RunCli({"--tcp", QStringLiteral("127.0.0.1:%1").arg(peer->Port()), "send", "AF11"});
+        const CliRun run = RunCli({"--tcp", QStringLiteral("127.0.0.1:%1").arg(peer->Port()), "send", "AF11"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QStringLiteral("\\x1B]0;owned\\x07A\\\\B\\x0DC\\xE9\n"));
     }
@@ -103,7 +82,7 @@ private slots:
     {
         QVERIFY(peer->ListenTcp());
         peer->SetResponder([](const QByteArray &r) { return QList<QByteArray>{TestPeer::Answer(r, 8, "XY")}; });
-        const Run run = RunCli({"--tcp", QStringLiteral("127.0.0.1:%1").arg(peer->Port()), "send", "AF11", "AF11"});
+        const CliRun run = RunCli({"--tcp", QStringLiteral("127.0.0.1:%1").arg(peer->Port()), "send", "AF11", "AF11"});
         QCOMPARE(run.out, QStringLiteral("XY\n"));
     }
 
@@ -115,7 +94,7 @@ private slots:
         peer->SetResponder([&n](const QByteArray &r) {
             return ++n % 3 == 0 ? QList<QByteArray>{} : QList<QByteArray>{TestPeer::Answer(r, 6, "20261211190000")};
         });
-        const Run run = RunCli({"--tcp", QStringLiteral("127.0.0.1:%1").arg(peer->Port()), "loop-test", "6"});
+        const CliRun run = RunCli({"--tcp", QStringLiteral("127.0.0.1:%1").arg(peer->Port()), "loop-test", "6"});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.startsWith(u"errors: 2\nexchanges per second: "), qPrintable(run.out));
         QCOMPARE(peer->Requests(), QList<QByteArray>(6, "0001AB"));
@@ -135,7 +114,7 @@ private slots:
     void usageErrors()
     {
         QFETCH(QStringList, arguments);
-        const Run run = RunCli(arguments);
+        const CliRun run = RunCli(arguments);
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.err.contains(u"usage"));
     }

@@ -3,33 +3,19 @@
 // existing card file under its first free numbers, a card the file holds is
 // not taken again, and without a reader nothing is written.
 
+#include "support/cli_run.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+using doralix::test::CliRun;
+using doralix::test::RunCli;
+
 namespace {
 
 constexpr int kWaitMs = 30000; // only reached when a test fails
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run RunCli(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(qEnvironmentVariable("DORALIX_CLI"), arguments);
-    if (!process.waitForFinished(kWaitMs)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return {process.exitCode(), QString::fromLatin1(process.readAllStandardOutput()),
-            QString::fromLatin1(process.readAllStandardError())};
-}
 
 QByteArray ReadAll(const QString &path)
 {
@@ -75,7 +61,7 @@ private slots:
                                     "0002,00000000000000E2,02,1,XXXX,1,\r\n"
                                     "0004,00000000000000E4,01,0,XXXX,0,FrontDoor\r\n";
         QVERIFY(WriteAll(dir.filePath("existing.txt"), existing));
-        const Run run = RunCli({"desk-reader", "collect", "--port", link, "--count", "2", "--out",
+        const CliRun run = RunCli({"desk-reader", "collect", "--port", link, "--count", "2", "--out",
                                 dir.filePath("out.txt"), "--into", dir.filePath("existing.txt"), "--seconds", "20"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(run.out, QString("0003,000000A1B2C3D4E5\n0005,000000A1B2C3D4E6\n"));
@@ -91,7 +77,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(WriteAll(dir.filePath("out.txt"), "earlier\r\n"));
-        const Run run = RunCli({"desk-reader", "collect", "--port", dir.filePath("missing"), "--count", "1", "--out",
+        const CliRun run = RunCli({"desk-reader", "collect", "--port", dir.filePath("missing"), "--count", "1", "--out",
                                 dir.filePath("out.txt")});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains("couldn't find QXRWU5!"), qPrintable(run.err));

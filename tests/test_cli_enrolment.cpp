@@ -5,6 +5,7 @@
 // controller's request log shows what it received.
 
 #include "platform/settings_store.h"
+#include "support/cli_run.h"
 
 #include <QFile>
 #include <QProcess>
@@ -17,21 +18,17 @@
 #endif
 
 using namespace doralix;
+using doralix::test::CliRun;
+using doralix::test::FinishCli;
+using doralix::test::RunCli;
 
 namespace {
 
 constexpr int kWaitMs = 10000;
-constexpr int kRunLimitMs = 60000;
 // Longer than the 300 ms poll, so every card held at the reader is seen by a poll.
 constexpr char kReaderInterval[] = "700";
 constexpr char kStop[] = "0001HM";
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 } // namespace
 
@@ -106,26 +103,6 @@ class TestCliEnrolment : public QObject
         return matching;
     }
 
-    static Run Finish(QProcess &cli)
-    {
-        if (!QTest::qWaitFor([&] { return cli.state() == QProcess::NotRunning; }, kRunLimitMs)) {
-            cli.kill();
-            cli.waitForFinished();
-            return {};
-        }
-        return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
-                QString::fromLatin1(cli.readAllStandardOutput()), QString::fromLatin1(cli.readAllStandardError())};
-    }
-
-    Run RunCli(const QStringList &arguments)
-    {
-        QProcess cli;
-        cli.start(qEnvironmentVariable("DORALIX_CLI"), arguments);
-        if (!cli.waitForStarted(kWaitMs))
-            return {};
-        return Finish(cli);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -153,7 +130,7 @@ private slots:
     {
         QFETCH(QString, transport);
         QVERIFY(StartSimFor(transport, {"--reader-cards", "BEEF,CAFE,F00D", "--present-interval", kReaderInterval}));
-        const Run run = RunCli(Connection(transport) + QStringList{"cards", "enrol", "--auto", "--count", "2"});
+        const CliRun run = RunCli(Connection(transport) + QStringList{"cards", "enrol", "--auto", "--count", "2"});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.out, QStringLiteral("0001,000000000000BEEF\n0002,000000000000CAFE\n"));
         QCOMPARE(run.exitCode, 0);
@@ -171,7 +148,7 @@ private slots:
         const auto cli = [&](const QStringList &arguments) { return RunCli(connection + arguments); };
 
         QCOMPARE(cli({"cards", "id-bits", "24"}).exitCode, 0);
-        Run read = cli({"cards", "id-bits"});
+        CliRun read = cli({"cards", "id-bits"});
         QCOMPARE(read.exitCode, 0);
         QCOMPARE(read.out, QStringLiteral("24\n"));
         QCOMPARE(cli({"cards", "id-bits", "32"}).exitCode, 0);
@@ -212,7 +189,7 @@ private slots:
         }, kWaitMs));
         QCOMPARE(out, QStringLiteral("0020,000000000000BEEF\n"));
         ::kill(pid_t(cli.processId()), SIGINT);
-        const Run run = Finish(cli);
+        const CliRun run = FinishCli(cli);
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(Requests("HM").last(), QByteArray(kStop));
         QCOMPARE(Requests().last(), QByteArray(kStop));
@@ -224,7 +201,7 @@ private slots:
     void refusedStartStillSendsTheStop()
     {
         QVERIFY(StartSim({"--fault", "refuse=HM0:C"}));
-        const Run run = RunCli(Connection("tcp") + QStringList{"cards", "enrol", "--start", "5", "--seconds", "5"});
+        const CliRun run = RunCli(Connection("tcp") + QStringList{"cards", "enrol", "--start", "5", "--seconds", "5"});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QString());
         QVERIFY2(run.err.contains(u"the start failed"), qPrintable(run.err));
@@ -247,7 +224,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         // Refused before any connection is tried.
-        const Run run = RunCli(QStringList{"--tcp", "127.0.0.1:1", "cards"} + arguments);
+        const CliRun run = RunCli(QStringList{"--tcp", "127.0.0.1:1", "cards"} + arguments);
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.err.contains(u"usage:"));
     }
