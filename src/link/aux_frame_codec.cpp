@@ -28,25 +28,15 @@ bool ChecksumMatches(const char *covered, int count, const char *written)
 
 } // namespace
 
-const FrameFormat kAuxReplyFormat{
-    .start = kAuxReplyStart,
-    .end = 0,
-    .closingFrom = 0,
-    .checksumLength = 2,
-    .checksumMatches = &ChecksumMatches,
-    .refusals = false,
-    .endsAtNul = false,
-};
+// Requests and replies differ only in their start byte.
+constexpr FrameFormat AuxFormat(char start)
+{
+    return {.start = start, .end = 0, .closingFrom = 0, .checksumLength = 2, .checksumMatches = &ChecksumMatches,
+            .refusals = false, .endsAtNul = false};
+}
 
-const FrameFormat kAuxRequestFormat{
-    .start = kAuxRequestStart,
-    .end = 0,
-    .closingFrom = 0,
-    .checksumLength = 2,
-    .checksumMatches = &ChecksumMatches,
-    .refusals = false,
-    .endsAtNul = false,
-};
+const FrameFormat kAuxReplyFormat = AuxFormat(kAuxReplyStart);
+const FrameFormat kAuxRequestFormat = AuxFormat(kAuxRequestStart);
 
 std::uint8_t AuxChecksum(QByteArrayView bytes)
 {
