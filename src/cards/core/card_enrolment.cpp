@@ -1,6 +1,7 @@
 #include "cards/core/card_enrolment.h"
 
 #include "cards/core/card_exchange.h"
+#include "cards/records/character_classes.h"
 #include "link/command_index.h"
 
 #include <algorithm>
@@ -23,17 +24,6 @@ TransactionReply Send(const char *letters, const QByteArray &data)
     return SendCardCommand(letters, data, kOnce);
 }
 
-bool AllOf(QByteArrayView text, bool (*accept)(char))
-{
-    for (char c : text)
-        if (!accept(c))
-            return false;
-    return true;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-
 } // namespace
 
 QString NormaliseEnrolmentCardNo(const QString &text)
@@ -51,7 +41,7 @@ std::optional<LearntCard> ParseEnrolmentPoll(const QByteArray &replyData)
         return std::nullopt;
     const QByteArray cardNo = replyData.left(kCardNoWidth).trimmed();
     const QByteArray cardId = replyData.mid(kCardNoWidth, kPollReplyLength - kCardNoWidth);
-    if (cardNo.size() != kCardNoWidth || !AllOf(cardNo, IsDigit) || !AllOf(cardId, IsHexDigit))
+    if (cardNo.size() != kCardNoWidth || !AllDigits(cardNo) || !AllHexDigits(cardId))
         return std::nullopt;
     return LearntCard{QString::fromLatin1(cardNo), QString::fromLatin1(cardId)};
 }

@@ -8,10 +8,6 @@
 
 namespace doralix::cards {
 
-namespace {
-constexpr int kComPrefixLength = 3;
-} // namespace
-
 QStringList DeskReaderPortOrder(const QStringList &registeredNames)
 {
     QStringList names;
@@ -36,11 +32,8 @@ QStringList DeskReaderPortOrder()
 bool OpenDeskReaderPort(AuxChannel &channel, const QString &nameOrPath)
 {
     const QString name = nameOrPath.trimmed();
-    if (name.startsWith(u"COM", Qt::CaseInsensitive)) {
-        bool ok = false;
-        const int number = name.mid(kComPrefixLength).toInt(&ok);
-        return channel.OpenAuxPort(ok ? number : 0, QString::fromLatin1(kDeskReaderMode));
-    }
+    if (name.startsWith(u"COM", Qt::CaseInsensitive))
+        return channel.OpenAuxPort(SerialPortDirectory::ComNumber(name), QString::fromLatin1(kDeskReaderMode));
     return channel.OpenAuxDevice(name, QString::fromLatin1(kDeskReaderMode));
 }
 

@@ -1,5 +1,7 @@
 #include "cards/records/record_layout.h"
 
+#include "cards/records/character_classes.h"
+
 #include <QStringEncoder>
 
 namespace doralix::cards {
@@ -63,8 +65,6 @@ void AppendDecimal(QByteArray &out, int value, int width)
         out += digits[--n];
 }
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 QByteArray FitText(const QString &text, int width, QStringEncoder *encoder)
 {

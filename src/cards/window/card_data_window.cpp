@@ -444,6 +444,17 @@ void TfrmCardData::ShowRecordCount()
     SetStatusText(1, QStringLiteral(" Record Count : ") + QString::number(m_model->CardCount()));
 }
 
+void TfrmCardData::ClearStatus()
+{
+    SetStatusText(0, QString());
+    SetStatusText(1, QString());
+}
+
+void TfrmCardData::CentrePanel(QWidget &panel, int raise) const
+{
+    panel.move((width() - panel.width()) / 2, (height() - panel.height()) / 2 - raise);
+}
+
 void TfrmCardData::ShowSystemMessage(const QString &text)
 {
     if (!SilentMode)

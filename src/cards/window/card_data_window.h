@@ -92,6 +92,14 @@ public:
     void ShowOperationState(const QString &statusLine, int selectRow);
     // A box captioned "System Message" (none under SilentMode).
     void ShowSystemMessage(const QString &text);
+    // Both status panels emptied.
+    void ClearStatus();
+    // The right-hand button panel and the grid page, enabled or not.
+    void SetControlsEnabled(bool enabled);
+    // A panel shown over the window (the enrolment monitor, the desk reader
+    // panel): centred, `raise` pixels above the centre.
+    static constexpr int kPanelRaise = 10;
+    void CentrePanel(QWidget &panel, int raise) const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -112,7 +120,6 @@ private:
     // A range edit's text as a number, or `fallback` when empty or not one.
     static int RangeEditNumber(const QLineEdit *edit, int fallback);
     void cbx_highspeedMouseUp();
-    void SetControlsEnabled(bool enabled);
     void ResetProgress();
     void CentreProgressWindow();
     bool ChooseCardFile(bool forSaving);

@@ -25,8 +25,6 @@
 namespace doralix::cards {
 
 namespace {
-// The panel sits this far above the window's centre.
-constexpr int kPanelLift = 10;
 // After a card the grid holds already, the next poll waits this much longer.
 constexpr int kHeldCardPauseMs = 100;
 constexpr int kPollIdle = 0;
@@ -77,7 +75,7 @@ bool DeskReaderController::eventFilter(QObject *watched, QEvent *event)
         if (m_search.IsRunning()) {
             m_search.Cancel();
             EndSearchFrame();
-            ClearStatus();
+            m_window.ClearStatus();
         } else if (m_polling) {
             btnStopClick();
         }
@@ -91,8 +89,7 @@ void DeskReaderController::btnAddCardClick()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_hourglass = true;
-    m_window.pnlButtons->setEnabled(false);
-    m_window.ts01->setEnabled(false);
+    m_window.SetControlsEnabled(false);
     m_window.SetStatusText(0, QString());
     m_window.SetStatusText(1, QString(QChar(kFullWidthSpace)) + Text(text::kScanningForDeskReader));
     m_search.Start(m_portNames());
@@ -106,8 +103,7 @@ void DeskReaderController::ShowPortStatus(const QString &port)
 
 void DeskReaderController::EndSearchFrame()
 {
-    m_window.pnlButtons->setEnabled(true);
-    m_window.ts01->setEnabled(true);
+    m_window.SetControlsEnabled(true);
     if (m_hourglass)
         QApplication::restoreOverrideCursor();
     m_hourglass = false;
@@ -117,15 +113,14 @@ void DeskReaderController::SearchFinished(bool found)
 {
     EndSearchFrame();
     if (!found) {
-        ClearStatus();
+        m_window.ClearStatus();
         if (!m_window.SilentMode)
             ShowMessage(&m_window, Text(text::kSystemMessage), Text(text::kCouldntFindDeskReader) + u'!');
         return;
     }
     DeskReaderPanel &panel = *m_window.pnlCardID;
     m_window.DeskReaderPollCommand = QString::fromLatin1(m_search.PollCommand());
-    m_window.pnlButtons->setEnabled(false);
-    m_window.ts01->setEnabled(false);
+    m_window.SetControlsEnabled(false);
     panel.edtCardNo->setText(m_window.FirstFreeCardNo());
     panel.edtCardID->clear();
     PlacePanel();
@@ -187,10 +182,9 @@ void DeskReaderController::btnStopClick()
     m_polling = false;
     AddPendingCard();
     panel.edtCardID->clear();
-    m_window.pnlButtons->setEnabled(true);
-    m_window.ts01->setEnabled(true);
+    m_window.SetControlsEnabled(true);
     m_window.shpStatus->hide();
-    ClearStatus();
+    m_window.ClearStatus();
     PlacePanel();
     panel.hide();
     panel.lower();
@@ -211,17 +205,11 @@ void DeskReaderController::AddPendingCard()
         m_window.sgdCardData->scrollToBottom();
 }
 
-void DeskReaderController::ClearStatus()
-{
-    m_window.SetStatusText(0, QString());
-    m_window.SetStatusText(1, QString());
-}
-
 void DeskReaderController::PlacePanel()
 {
     DeskReaderPanel &panel = *m_window.pnlCardID;
     panel.adjustSize();
-    panel.move((m_window.width() - panel.width()) / 2, (m_window.height() - panel.height()) / 2 - kPanelLift);
+    m_window.CentrePanel(panel, TfrmCardData::kPanelRaise);
     panel.raise();
 }
 

@@ -51,7 +51,6 @@ private:
     PendingCard Pending() const;
     // Adds the pending card to the grid, if there is one, and shows it.
     void AddPendingCard();
-    void ClearStatus();
     void PlacePanel();
     void SetPollFlag(int flag);
     int PollFlag() const;

@@ -22,9 +22,6 @@ namespace doralix::cards {
 
 namespace {
 
-// The monitor sits this far above the window's centre.
-constexpr int kMonitorRaise = 10;
-
 // Disables the window's content (the status bar stays readable) and shows
 // "Writing ..." for one command; puts everything back as it was at the end.
 class CommandFrame
@@ -44,8 +41,7 @@ public:
     }
     ~CommandFrame()
     {
-        m_window.SetStatusText(0, QString());
-        m_window.SetStatusText(1, QString());
+        m_window.ClearStatus();
         for (QWidget *child : m_disabled)
             child->setEnabled(true);
     }
@@ -121,8 +117,7 @@ void EnrolmentTab::OpenMonitor()
     m_page.edtAddCard_CardNo->clear();
     m_page.edtAddCard_CardID->clear();
     QFrame *monitor = m_page.pnlAddCard_CardData;
-    const QRect area = m_window.rect();
-    monitor->move((area.width() - monitor->width()) / 2, (area.height() - monitor->height()) / 2 - kMonitorRaise);
+    m_window.CentrePanel(*monitor, TfrmCardData::kPanelRaise);
     monitor->show();
     monitor->raise();
     m_enrolling = true;
@@ -134,8 +129,7 @@ void EnrolmentTab::CloseMonitor()
 {
     m_poller.Stop();
     QFrame *monitor = m_page.pnlAddCard_CardData;
-    const QRect area = m_window.rect();
-    monitor->move((area.width() - monitor->width()) / 2, (area.height() - monitor->height()) / 2);
+    m_window.CentrePanel(*monitor, 0);
     monitor->hide();
     monitor->lower();
     m_window.pcCardData->setEnabled(true);
