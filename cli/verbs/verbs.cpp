@@ -4,7 +4,7 @@ namespace doralix::cli {
 
 QList<Verb> AllVerbs()
 {
-    return {IdentifyVerb(), ClockVerb(), SendVerb(), LoopTestVerb(), BackupVerb(), RestoreVerb(), CardsVerb()};
+    return {IdentifyVerb(), ClockVerb(), SendVerb(), LoopTestVerb(), BackupVerb(), RestoreVerb(), CardsVerb(), SearchVerb()};
 }
 
 } // namespace doralix::cli

@@ -11,5 +11,6 @@ Verb CardsVerb();
 Verb BackupVerb(); Verb RestoreVerb();
 Verb IdentifyVerb();
 Verb ClockVerb();
+Verb SearchVerb();
 
 } // namespace doralix::cli
