@@ -23,7 +23,9 @@ namespace doralix {
 namespace {
 constexpr std::chrono::milliseconds kMarkerBlink{200};
 constexpr std::chrono::milliseconds kCountdownTick{800};
-constexpr int kAddressBoxLength = 3, kPortLength = 4, kIdLength = 2;
+// The port box takes five digits, as the main window's port edits do: a
+// controller may listen above 9999.
+constexpr int kAddressBoxLength = 3, kPortLength = 5, kIdLength = 2;
 enum FoundColumn { kAddressColumn, kPortColumn, kIdColumn, kSerialColumn, kFoundColumns };
 
 QString WithColon(TextId id) { return Text(id) + u':'; }
