@@ -35,6 +35,8 @@ QLineEdit *IdBox(const char *name, QWidget *parent)
     edit->setObjectName(QLatin1String(name));
     edit->setMaxLength(kIdLength);
     AcceptDigitsOnly(edit);
+    // Wide enough for its digits, no wider.
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(edit->maxLength() + 2, u'0')) + 12);
     return edit;
 }
 

@@ -36,6 +36,8 @@ QLineEdit *Box(const char *name, int maxLength, const QString &text, QWidget *pa
     edit->setObjectName(QLatin1String(name));
     edit->setMaxLength(maxLength);
     AcceptDigitsOnly(edit);
+    // Wide enough for its digits, no wider.
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(edit->maxLength() + 2, u'0')) + 12);
     return edit;
 }
 
