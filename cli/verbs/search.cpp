@@ -147,13 +147,6 @@ QByteArray ReadSerialNumber(const search::SerialFind &found)
     return serialNumber;
 }
 
-// Follows nothing: the command line prints only what was found.
-class QuietMonitor : public search::SerialSearchMonitor
-{
-public:
-    void Probing(const QString &, const QString &, const QByteArray &) override {}
-};
-
 } // namespace
 
 Verb SearchVerb()
@@ -183,7 +176,8 @@ Verb SearchVerb()
                 ++count;
             }
         } else {
-            QuietMonitor quiet;
+            // The command line prints only what was found.
+            search::SerialSearchMonitor quiet;
             search::SerialSearch serial;
             if (const auto found = serial.Run(request->plan, quiet)) {
                 ctx.out << found->port << " " << found->mode << " " << PrintableText(found->deviceId) << " "

@@ -28,7 +28,8 @@ struct SerialSearchPlan
 // The serial modes a search may try, in list order.
 const QStringList &SerialSearchModes();
 
-// Told what the search is doing, e.g. by a dialog that follows it in its lists.
+// Told what the search is doing, e.g. by a dialog that follows it in its
+// lists; the base class ignores it all.
 class SerialSearchMonitor
 {
 public:
@@ -36,7 +37,10 @@ public:
     virtual void PortSelected(const QString &port) { (void)port; }
     virtual void ModeSelected(const QString &mode) { (void)mode; }
     // A device ID is about to be asked on the port in the mode.
-    virtual void Probing(const QString &port, const QString &mode, const QByteArray &id) = 0;
+    virtual void Probing(const QString &port, const QString &mode, const QByteArray &id)
+    {
+        (void)port, (void)mode, (void)id;
+    }
 };
 
 class SerialSearch
