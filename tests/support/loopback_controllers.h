@@ -26,8 +26,6 @@ public:
     bool AddSilent(int host);
 
     quint16 Port() const { return m_port; }
-    sim::VirtualController &Controller(int host) { return *m_controllers.at(host)->controller; }
-    sim::SimServer &Server(int host) { return *m_controllers.at(host)->server; }
     // The request texts the controller at `host` received.
     QStringList Requests(int host) const;
     // Connections the silent address at `host` accepted.
