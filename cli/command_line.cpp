@@ -50,8 +50,9 @@ void PrintVerb(QTextStream &s, const Verb &verb)
 // "usage:" and one line per form of the verb.
 void PrintVerbUsage(QTextStream &s, const Verb &verb)
 {
+    const char *connection = verb.needsConnection ? "CONNECTION " : "";
     for (const QString &form : verb.synopsis.split(u'\n'))
-        s << "usage: doralix-cli CONNECTION " << form << "\n";
+        s << "usage: doralix-cli " << connection << form << "\n";
 }
 
 void PrintUsage(QTextStream &s)

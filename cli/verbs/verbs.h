@@ -12,5 +12,6 @@ Verb BackupVerb(); Verb RestoreVerb();
 Verb IdentifyVerb();
 Verb ClockVerb();
 Verb DeskReaderVerb();
+Verb SearchVerb();
 
 } // namespace doralix::cli

@@ -1,4 +1,5 @@
 #include "cards/window/card_data_window.h"
+#include "maintenance/search_window/search_dialogs.h"
 #include "parameters/window/parameter_window.h"
 #include "shell/main_window/main_window.h"
 #include "shell/startup/doralix_application.h"
@@ -12,6 +13,7 @@ std::unique_ptr<QWidget> NewMainWindow()
     auto window = std::make_unique<doralix::TfrmQX440NT>();
     doralix::parameters::AttachParameterWindow(*window);
     doralix::cards::AttachCardWindow(*window);
+    doralix::AttachSearchDialogs(*window);
     return window;
 }
 

@@ -82,6 +82,22 @@ inline constexpr std::chrono::milliseconds kEnrolmentPoll{300};
 // The controller searches its bus for modules this long after plug-and-play starts.
 inline constexpr std::chrono::seconds kPlugAndPlayWait{15};
 
+// ---- Searching for controllers ---------------------------------------------
+
+// A serial search asks each device ID this often before moving on.
+inline constexpr int kSerialSearchAttempts = 3;
+// A network search's own exchanges: the reply limit, the rounds over the ID
+// range and the confirmation rounds of the ID that answered.
+inline constexpr std::chrono::milliseconds kSearchReplyTimeout{400};
+inline constexpr int kSearchIdRounds = 2;
+inline constexpr int kSearchConfirmRounds = 3;
+// Connection attempts a network search keeps in flight at once, and how long
+// one may take before the address is passed over.
+inline constexpr int kSearchConnectionsInFlight = 64;
+inline constexpr std::chrono::milliseconds kSearchConnectLimit{2000};
+// A network search ends after this long without any activity.
+inline constexpr std::chrono::seconds kSearchIdleLimit{60};
+
 // ---- The long waits, as the program reads them -----------------------------
 
 struct ProtocolWaits

@@ -9,6 +9,7 @@
 namespace doralix::text {
 
 inline constexpr TextId kProgramTitle = 0;                 // "Doralix (QX410/420/440/470/480/540/840) V0110"
+inline constexpr TextId kSearchDeviceCaption = 1;          // "Search Device"
 inline constexpr TextId kCom = 2;                          // "COM"
 inline constexpr TextId kTcpServer = 3;                    // "TCP Server"
 inline constexpr TextId kConnectButton = 5;                // "&Connect"
@@ -159,6 +160,8 @@ inline constexpr TextId kWriting = 185;                    // "Writing ..."
 inline constexpr TextId kDeletingAllCards = 186;           // "Deleting All Cards ....."
 inline constexpr TextId kCommunicationError = 187;         // "Communication Error!"
 inline constexpr TextId kCommunicationOk = 188;            // "Communication ok."
+inline constexpr TextId kSucceededInFinding = 189;         // "Succeeded in Finding"
+inline constexpr TextId kCouldntFind = 190;                // "couldn't find"
 inline constexpr TextId kSystemMessage = 191;              // "System Message"
 inline constexpr TextId kCouldntFindDeskReader = 193;      // "couldn't find QXRWU5"
 inline constexpr TextId kScanningForDeskReader = 194;      // "Scanning..... QXRWU5"

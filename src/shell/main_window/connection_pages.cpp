@@ -88,7 +88,6 @@ void ConnectionPages::BuildComPage()
     edComSerial = Edit("edComSerial", kSerialLength, {}, tsCom);
     btnComConnect = Button("btnComConnect", tsCom);
     btnComSearch = Button("btnComSearch", tsCom);
-    btnComSearch->setVisible(false);
 
     auto *grid = new QGridLayout(tsCom);
     grid->addWidget(lblComPort, 0, 0);
@@ -123,7 +122,6 @@ void ConnectionPages::BuildTcpPage()
     edTcpSerial = Edit("edTcpSerial", kSerialLength, {}, tsTcp);
     btnTcpConnect = Button("btnTcpConnect", tsTcp);
     btnTcpSearch = Button("btnTcpSearch", tsTcp);
-    btnTcpSearch->setVisible(false);
 
     auto *grid = new QGridLayout(tsTcp);
     grid->addWidget(lblTcpIP, 0, 0);
@@ -158,6 +156,7 @@ void ConnectionPages::BuildUdpPage()
     AcceptDigitsOnly(edUdpDeviceID);
     btnUdpConnect = Button("btnUdpConnect", tsUdp);
     btnUdpSearch = Button("btnUdpSearch", tsUdp);
+    // The UDP page has no search.
     btnUdpSearch->setVisible(false);
 
     auto *grid = new QGridLayout(tsUdp);

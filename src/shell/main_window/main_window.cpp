@@ -130,6 +130,8 @@ void TfrmQX440NT::WireControls()
     connect(p->btnComConnect, &QPushButton::clicked, this, &TfrmQX440NT::btnComConnectClick);
     connect(p->btnTcpConnect, &QPushButton::clicked, this, &TfrmQX440NT::btnTcpConnectClick);
     connect(p->btnUdpConnect, &QPushButton::clicked, this, &TfrmQX440NT::btnUdpConnectClick);
+    connect(p->btnComSearch, &QPushButton::clicked, this, [this] { RunSearch(ConnectionPage::Com); });
+    connect(p->btnTcpSearch, &QPushButton::clicked, this, [this] { RunSearch(ConnectionPage::Tcp); });
     connect(p->btnBaudToggle, &QPushButton::clicked, this, &TfrmQX440NT::ToggleBaudSelection);
     connect(p, &QTabWidget::currentChanged, this, &TfrmQX440NT::pcConnectionChange);
     // Only the user's choices count as changes; the window's own selections do not.

@@ -79,6 +79,12 @@ signals:
     void ParameterWindowRequested();
     void CardWindowRequested();
     void AllBackupRequested(bool restore);
+    // The COM and TCP Search buttons, with the link closed. The search
+    // dialogs attach here; one that finds a controller sets SearchFound, the
+    // working copy's COM port and serial mode or TCP address and port, and
+    // CurrentDeviceId, and the window then connects to it.
+    void ComSearchRequested();
+    void TcpSearchRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -116,6 +122,8 @@ private:
     void FillComPortList(const QString &select);
     void NormaliseTcpEdits();
     void FinishConnecting();
+    void RunSearch(ConnectionPage page);
+    void SelectSerialMode(const QString &mode);
 
     // State helpers
     void SetStatus(const QString &text, bool prefixed);

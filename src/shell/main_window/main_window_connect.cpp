@@ -363,6 +363,46 @@ bool TfrmQX440NT::IdentifyOverUdp()
     return identification.IdentifyOverUdp();
 }
 
+// ---- search ------------------------------------------------------------------
+
+void TfrmQX440NT::RunSearch(ConnectionPage page)
+{
+    const QPointer<TfrmQX440NT> alive(this);
+    ShowDeviceId(DeviceIdFromEdit(page));
+    SearchFound = false;
+    Link().CloseLink();
+    if (page == ConnectionPage::Com)
+        emit ComSearchRequested();
+    else
+        emit TcpSearchRequested();
+    if (!alive)
+        return;
+    Link().CloseLink();
+    if (!SearchFound)
+        return;
+    // The two-digit ID found becomes the four-digit address when connecting.
+    ShowDeviceId(Link().CurrentDeviceId());
+    if (page == ConnectionPage::Com) {
+        FillComPortList(QStringLiteral("COM%1").arg(m_settings.comPort));
+        SelectSerialMode(m_settings.serialMode);
+        btnComConnectClick();
+    } else {
+        m_pages->edTcpIP->setText(m_settings.tcpAddress);
+        m_pages->edTcpPort->setText(QString::number(m_settings.tcpPort));
+        btnTcpConnectClick();
+    }
+}
+
+void TfrmQX440NT::SelectSerialMode(const QString &mode)
+{
+    // A search may find a controller in a mode the list does not offer
+    // (460800, 921600); the list then offers it, so that Connect uses it.
+    QComboBox *list = m_pages->cbxBaudRate;
+    if (list->findText(mode) < 0)
+        list->addItem(mode);
+    list->setCurrentIndex(list->findText(mode));
+}
+
 // ---- page and list changes ---------------------------------------------------
 
 void TfrmQX440NT::pcConnectionChange()
