@@ -6,6 +6,7 @@
 #include "shell/catalogue/catalogue_file.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
+#include "shell/fonts/language_font.h"
 #include "shell/settings/setting_names.h"
 #include "shell/settings/settings_access.h"
 

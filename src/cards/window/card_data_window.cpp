@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
+#include "shell/fonts/language_font.h"
 #include "shell/main_window/main_window.h"
 #include "shell/progress/circle_indicator.h"
 #include "shell/progress/progress_state.h"

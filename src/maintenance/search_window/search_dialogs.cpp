@@ -5,6 +5,7 @@
 #include "maintenance/search_window/net_search_dialog.h"
 #include "platform/serial_port_directory.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/fonts/language_font.h"
 #include "shell/main_window/main_window.h"
 
 namespace doralix {

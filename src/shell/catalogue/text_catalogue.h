@@ -4,12 +4,10 @@
 
 #include "shell/catalogue/text_id.h"
 
-#include <QFont>
 #include <QObject>
 #include <QString>
 
 class QLocale;
-class QWidget;
 
 namespace doralix {
 
@@ -36,12 +34,6 @@ void SetLanguageIndex(int index);
 // Entry `id` in the current language / in `language`; empty for an unknown id.
 QString Text(TextId id);
 QString Text(TextId id, int language);
-
-// The font of a language: the classic face where installed, else the closest
-// installed face that has the script (a CJK face for Chinese).
-QFont LanguageFont(int language);
-// Gives a whole window the current language's font.
-void ApplyLanguageFont(QWidget *window);
 
 // Announces language changes to every open window.
 class LanguageNotifier : public QObject

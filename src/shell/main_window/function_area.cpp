@@ -2,6 +2,7 @@
 
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
+#include "shell/fonts/language_font.h"
 #include "shell/main_window/click_surface.h"
 #include "shell/main_window/input_filters.h"
 

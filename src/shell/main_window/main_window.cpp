@@ -9,6 +9,7 @@
 #include "shell/catalogue/text_entries.h"
 #include "shell/clock/device_clock.h"
 #include "shell/clock/number_text.h"
+#include "shell/fonts/language_font.h"
 #include "shell/main_window/click_surface.h"
 #include "shell/main_window/connection_pages.h"
 #include "shell/main_window/function_area.h"

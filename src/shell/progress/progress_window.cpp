@@ -2,6 +2,7 @@
 
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
+#include "shell/fonts/language_font.h"
 #include "shell/progress/circle_indicator.h"
 #include "shell/progress/progress_state.h"
 #include "platform/clock.h"

@@ -1,3 +1,5 @@
+#include "shell/fonts/language_font.h"
+
 #include "shell/catalogue/text_catalogue.h"
 
 #include <QFontDatabase>
