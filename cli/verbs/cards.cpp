@@ -10,6 +10,7 @@
 
 #include "cli/arguments.h"
 #include "cli/progress_meter.h"
+#include "cli/transfer_meter.h"
 #include "cli/verbs/cards_enrolment.h"
 #include "cli/verbs/verbs.h"
 
@@ -32,23 +33,6 @@ using namespace doralix::cards;
 
 constexpr int kDefaultFirst = 1;
 constexpr int kDefaultLast = 9999;
-
-// Progress on a terminal's error stream (nothing otherwise); events keep
-// running for the link. One Progress call per unit of work.
-class MeterMonitor : public TransferMonitor
-{
-public:
-    explicit MeterMonitor(ProgressMeter &meter) : m_meter(meter) {}
-    void Progress(int position, const QString &line) override
-    {
-        m_meter.Update(m_done++);
-        TransferMonitor::Progress(position, line);
-    }
-
-private:
-    ProgressMeter &m_meter;
-    qint64 m_done = 0;
-};
 
 struct CardsOptions
 {

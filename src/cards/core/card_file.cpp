@@ -29,6 +29,14 @@ QString LinePosition(int position, int count)
 
 } // namespace
 
+QString CardFileNameFromChoice(const QString &chosen)
+{
+    QString name = chosen.trimmed();
+    if (!name.toUpper().contains(QStringLiteral("TXT")))
+        name += QStringLiteral(".txt");
+    return name;
+}
+
 std::optional<QStringList> ReadCardFileLines(const QString &path)
 {
     QFile file(path);

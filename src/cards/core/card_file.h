@@ -16,6 +16,14 @@ namespace doralix::cards {
 
 class TransferMonitor;
 
+// The card file dialogs' filter and the file name they offer first.
+inline constexpr char kCardFileFilter[] = "txt files(*.txt)";
+inline constexpr char kDefaultCardFileName[] = "card.txt";
+// A card file name chosen in a dialog: trimmed, and with ".txt" appended when
+// "TXT" appears nowhere in its upper-case form (so "DATA" becomes
+// "DATA.txt" while "TXTDATA/cards" stays as it is).
+QString CardFileNameFromChoice(const QString &chosen);
+
 // The lines of a card file (CR LF, LF or CR ends a line; a last line without
 // an end counts too). nullopt when the file cannot be read.
 std::optional<QStringList> ReadCardFileLines(const QString &path);

@@ -24,8 +24,6 @@ namespace doralix::cards {
 namespace {
 
 constexpr int kProgressHeadroom = 5;
-constexpr char kDefaultFileName[] = "card.txt";
-constexpr char kFileFilter[] = "txt files(*.txt)";
 
 QString ProgramFolder()
 {
@@ -38,18 +36,16 @@ bool TfrmCardData::ChooseCardFile(bool forSaving)
 {
     if (SilentMode)
         return !CardFileName.isEmpty();
-    QString start = ProgramFolder() + QString::fromLatin1(kDefaultFileName);
+    QString start = ProgramFolder() + QString::fromLatin1(kDefaultCardFileName);
     const QString remembered = ReadSetting(forSaving ? setting::kCardSaveFileName : setting::kCardReadFileName).trimmed();
     if (!remembered.isEmpty())
         start = remembered;
     CardFileName.clear();
-    const QString chosen = forSaving ? ChooseSaveFile(this, QString(), start, QString::fromLatin1(kFileFilter))
-                                     : ChooseOpenFile(this, QString(), start, QString::fromLatin1(kFileFilter));
+    const QString chosen = forSaving ? ChooseSaveFile(this, QString(), start, QString::fromLatin1(kCardFileFilter))
+                                     : ChooseOpenFile(this, QString(), start, QString::fromLatin1(kCardFileFilter));
     if (chosen.trimmed().isEmpty())
         return false;
-    CardFileName = chosen.trimmed();
-    if (!CardFileName.toUpper().contains(QStringLiteral("TXT")))
-        CardFileName += QStringLiteral(".txt");
+    CardFileName = CardFileNameFromChoice(chosen);
     return true;
 }
 
