@@ -1,0 +1,48 @@
+#include "maintenance/all_backup/card_backup.h"
+
+#include "cards/core/transfer_monitor.h"
+
+#include <QFileInfo>
+
+namespace doralix::maintenance {
+
+bool ReadWholeRange(const cards::ReadOutcome &read) { return read.Complete() && read.numbersAsked > 0; }
+
+CardBackupOutcome SaveCardBackup(const QString &file, const cards::ReadOutcome &read, const cards::CardTable &cards)
+{
+    CardBackupOutcome outcome;
+    outcome.file = file;
+    outcome.read = read;
+    const bool existed = QFileInfo::exists(file);
+    if (ReadWholeRange(read)) {
+        outcome.saved = cards::SaveCardFile(file, cards, &outcome.fileError);
+        if (outcome.saved)
+            outcome.cardsSaved = cards.Count();
+    }
+    outcome.earlierFileKept = existed && !outcome.saved;
+    return outcome;
+}
+
+CardBackupOutcome BackupCards(const QString &file, int first, int last, cards::TransferMonitor &monitor)
+{
+    cards::CardTable table;
+    const cards::ReadOutcome read =
+        cards::ReadCardRange(first, last, [&table](const cards::CardRecord &card, int) { table.Append(card); }, monitor);
+    return SaveCardBackup(file, read, table);
+}
+
+CardRestoreOutcome RestoreCards(const QString &file, cards::TransferMonitor &monitor)
+{
+    CardRestoreOutcome outcome;
+    outcome.file = file;
+    outcome.fileFound = QFileInfo::exists(file);
+    if (!outcome.fileFound)
+        return outcome;
+    const std::optional<QStringList> lines = cards::ReadCardFileLines(file);
+    outcome.fileReadable = lines.has_value();
+    if (lines)
+        outcome.send = cards::SendCardFileLines(*lines, monitor);
+    return outcome;
+}
+
+} // namespace doralix::maintenance
