@@ -1,4 +1,5 @@
 #include "cards/window/card_data_window.h"
+#include "maintenance/all_backup_window/all_backup_dialogs.h"
 #include "maintenance/search_window/search_dialogs.h"
 #include "parameters/window/parameter_window.h"
 #include "shell/main_window/main_window.h"
@@ -14,6 +15,7 @@ std::unique_ptr<QWidget> NewMainWindow()
     doralix::parameters::AttachParameterWindow(*window);
     doralix::cards::AttachCardWindow(*window);
     doralix::AttachSearchDialogs(*window);
+    doralix::AttachAllBackup(*window);
     return window;
 }
 

@@ -116,6 +116,9 @@ void BackupTab::PrepareTables() { UseFolder(WithTrailingSeparator(m_workingFolde
 
 QString BackupTab::ExportFolder() const { return FolderOfPathText(edPath01->text()); }
 
+void BackupTab::SetExportPath(const QString &path) { edPath01->setText(path); }
+void BackupTab::SetImportPath(const QString &path) { edPath02->setText(path); }
+
 bool BackupTab::StartReadingInto(const QString &folder)
 {
     if (!folder.isEmpty())

@@ -29,6 +29,9 @@ public:
 
     // The folder of the export path box.
     QString ExportFolder() const;
+    // The path boxes' texts as a caller that drives the window hands them over.
+    void SetExportPath(const QString &path);
+    void SetImportPath(const QString &path);
     // Creates `folder` with its parents and, when it is usable, makes it the
     // working folder, shows the reading progress and checks the link.
     bool StartReadingInto(const QString &folder);

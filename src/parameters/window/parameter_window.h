@@ -50,6 +50,9 @@ public:
     // Item read and write of the button that sent the click (its "tag").
     void btn101Click();
     void btn201Click();
+    // The Backup/Restore tab's export (edPath01) and import (edPath02) paths.
+    void SetExportPath(const QString &path) { m_backupTab->SetExportPath(path); }
+    void SetImportPath(const QString &path) { m_backupTab->SetImportPath(path); }
     void btnBackupClick() { m_backupTab->btnBackupClick(); }
     void btnRestoreClick() { m_backupTab->btnRestoreClick(); }
     void btnExit01Click();

@@ -1,0 +1,275 @@
+#include "maintenance/all_backup_window/download_dialog.h"
+
+#include "cards/core/card_file.h"
+#include "cards/window/card_data_window.h"
+#include "cards/window/card_grid_model.h"
+#include "maintenance/all_backup/card_backup.h"
+#include "parameters/core/backup_files.h"
+#include "parameters/core/parameter_link.h"
+#include "parameters/window/parameter_window.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
+#include "shell/settings/setting_names.h"
+#include "shell/settings/settings_access.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace doralix {
+
+namespace {
+
+using parameters::FolderOfPathText;
+using parameters::WithTrailingSeparator;
+
+constexpr int kPathLength = 100;
+constexpr int kPathBoxWidth = 360;
+constexpr int kSummaryDetails = 20;
+constexpr char kFolderDialogTitle[] = "Select a Path";
+
+QString ProgramFolder()
+{
+    return WithTrailingSeparator(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+}
+
+// The catalogue's "Parameter && CardData ..." as a window title shows it.
+QString TitleText(TextId id) { return Text(id).replace(QStringLiteral("&&"), QStringLiteral("&")); }
+
+void MakeFolderOf(const QString &path)
+{
+    const QString folder = FolderOfPathText(path);
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+}
+
+} // namespace
+
+TfrmDownload::TfrmDownload(QWidget *parent, parameters::TfrmParameter &parameterWindow,
+                           cards::TfrmCardData &cardWindow, bool restore)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_parameters(parameterWindow)
+    , m_cards(cardWindow)
+    , m_restore(restore)
+{
+    setObjectName(QStringLiteral("frmDownload"));
+    BuildControls();
+    parameters::SetSilentMode(false);
+}
+
+void TfrmDownload::BuildControls()
+{
+    auto *grid = new QGridLayout(this);
+    auto pathRow = [&](int row, QLabel *&label, const char *labelName, QLineEdit *&box, const char *boxName,
+                       QPushButton *&button, const char *buttonName, void (TfrmDownload::*choose)()) {
+        label = new QLabel(this);
+        label->setObjectName(QLatin1String(labelName));
+        box = new QLineEdit(this);
+        box->setObjectName(QLatin1String(boxName));
+        box->setReadOnly(true);
+        box->setMinimumWidth(kPathBoxWidth);
+        button = new QPushButton(QStringLiteral("..."), this);
+        button->setObjectName(QLatin1String(buttonName));
+        connect(button, &QPushButton::clicked, this, choose);
+        label->setBuddy(button);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(box, row, 1);
+        grid->addWidget(button, row, 2);
+    };
+    pathRow(0, lbl01, "lbl01", edPath01, "edPath01", btnOpenFile01, "btnOpenFile01", &TfrmDownload::btnOpenFile01Click);
+    pathRow(1, lbl02, "lbl02", edPath02, "edPath02", btnOpenFile02, "btnOpenFile02", &TfrmDownload::btnOpenFile02Click);
+    edPath01->setMaxLength(kPathLength);
+
+    btnBackup = new QPushButton(this);
+    btnBackup->setObjectName(QStringLiteral("btnBackup"));
+    btnRestore = new QPushButton(this);
+    btnRestore->setObjectName(QStringLiteral("btnRestore"));
+    btnExit = new QPushButton(this);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    btnBackup->hide();
+    btnRestore->hide();
+    connect(btnBackup, &QPushButton::clicked, this, &TfrmDownload::btnBackupClick);
+    connect(btnRestore, &QPushButton::clicked, this, &TfrmDownload::btnRestoreClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnBackup);
+    buttons->addWidget(btnRestore);
+    buttons->addWidget(btnExit);
+    grid->addLayout(buttons, 2, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+}
+
+void TfrmDownload::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmDownload::FormShow()
+{
+    const QString programFolder = ProgramFolder();
+
+    // The parameter folder: the stored one when its folder exists (it is
+    // created first), else the program's folder.
+    edPath01->setText(programFolder);
+    const QString storedFolder =
+        ReadSetting(m_restore ? setting::kParameterReadPath : setting::kParameterSavePath);
+    if (!storedFolder.isEmpty()) {
+        QDir().mkpath(storedFolder);
+        const QString folder = FolderOfPathText(storedFolder);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            edPath01->setText(WithTrailingSeparator(folder));
+    }
+
+    // The card file: the stored one, else card.txt in the program's folder.
+    m_cardDialogFile = programFolder + QLatin1String(cards::kDefaultCardFileName);
+    const QString storedFile = ReadSetting(m_restore ? setting::kCardReadFileName : setting::kCardSaveFileName);
+    MakeFolderOf(storedFile);
+    if (!storedFile.trimmed().isEmpty())
+        m_cardDialogFile = storedFile;
+    edPath02->setText(m_cardDialogFile);
+
+    const TextId title = m_restore ? text::kAllRestoreHint : text::kAllBackupHint;
+    setWindowTitle(TitleText(title));
+    QPushButton *run = m_restore ? btnRestore : btnBackup;
+    run->setText(Text(title));
+    run->show();
+    run->setDefault(true);
+    lbl01->setText(Text(text::kParameterFilePath) + u':');
+    lbl02->setText(Text(text::kCardDataFile) + u':');
+    btnExit->setText(Text(text::kExitButton));
+    unsetCursor();
+}
+
+void TfrmDownload::btnOpenFile01Click()
+{
+    const QString current = edPath01->text();
+    const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : QDir::rootPath();
+    const QString chosen = ChooseFolder(this, QLatin1String(kFolderDialogTitle), start);
+    if (chosen.isEmpty())
+        return;
+    edPath01->setText(WithTrailingSeparator(QDir::toNativeSeparators(chosen)));
+    WriteSetting(m_restore ? setting::kParameterReadPath : setting::kParameterSavePath, edPath01->text());
+}
+
+void TfrmDownload::btnOpenFile02Click()
+{
+    // A restore opens an existing file; a backup may name a new one.
+    const QString filter = QLatin1String(cards::kCardFileFilter);
+    const QString chosen = m_restore ? ChooseOpenFile(this, QString(), m_cardDialogFile, filter)
+                                     : ChooseSaveFile(this, QString(), m_cardDialogFile, filter);
+    if (chosen.trimmed().isEmpty())
+        return;
+    const QString name = cards::CardFileNameFromChoice(chosen);
+    if (QFileInfo::exists(name))
+        WriteSetting(m_restore ? setting::kCardReadFileName : setting::kCardSaveFileName, name);
+    edPath02->setText(name);
+    m_cardDialogFile = name;
+}
+
+void TfrmDownload::BeginRun()
+{
+    m_lastRun = maintenance::RunSummary();
+    btnBackup->setEnabled(false);
+    btnRestore->setEnabled(false);
+    btnExit->setEnabled(false);
+    PumpEvents();
+}
+
+void TfrmDownload::btnBackupClick()
+{
+    BeginRun();
+    MakeFolderOf(edPath01->text());
+    MakeFolderOf(edPath02->text());
+
+    // Parameters: the parameter window's backup into the chosen folder. A
+    // group whose reads failed keeps its earlier file.
+    parameters::SetSilentMode(true);
+    m_parameters.hide();
+    m_parameters.PrepareTables();
+    hide();
+    PumpEvents();
+    m_parameters.SetExportPath(edPath01->text());
+    m_parameters.btnBackupClick();
+    parameters::SetSilentMode(false);
+    m_lastRun.phases << maintenance::SummariseParameterBackup(m_parameters.LastBackup());
+
+    // Cards: the card window reads its range; the card file is replaced only
+    // when every number was read, so a failed read never costs the earlier file.
+    const QString cardFile = edPath02->text();
+    m_cards.SilentMode = true;
+    m_cards.hide();
+    PumpEvents();
+    m_cards.CardFileName = cardFile;
+    m_cards.btnBackupClick();
+    const maintenance::CardBackupOutcome cards =
+        maintenance::SaveCardBackup(cardFile, m_cards.LastReadOutcome(), m_cards.Grid().Cards());
+    if (cards.saved)
+        WriteSetting(setting::kCardSaveFileName, cardFile);
+    m_cards.CardFileName.clear();
+    m_cards.SilentMode = false;
+    m_lastRun.phases << maintenance::SummariseCardBackup(cards);
+
+    FinishRun();
+}
+
+void TfrmDownload::btnRestoreClick()
+{
+    BeginRun();
+
+    // Parameters: the parameter window's restore from the chosen folder;
+    // a folder with a line that cannot be sent sends nothing.
+    parameters::SetSilentMode(true);
+    m_parameters.hide();
+    hide();
+    PumpEvents();
+    m_parameters.SetImportPath(edPath01->text());
+    m_parameters.btnRestoreClick();
+    parameters::SetSilentMode(false);
+    m_lastRun.phases << maintenance::SummariseParameterRestore(m_parameters.LastRestore());
+
+    // Cards: the card file's lines straight to the controller; the
+    // controller's other cards stay.
+    const QString cardFile = edPath02->text();
+    maintenance::CardRestoreOutcome cards;
+    cards.file = cardFile;
+    cards.fileFound = QFileInfo::exists(cardFile);
+    cards.fileReadable = QFileInfo(cardFile).isReadable();
+    m_cards.SilentMode = true;
+    m_cards.hide();
+    PumpEvents();
+    m_cards.CardFileName = cardFile;
+    m_cards.cbxClearAllUser->setChecked(true);
+    m_cards.WriteCardFileToDevice();
+    m_cards.cbxClearAllUser->setChecked(false);
+    m_cards.SilentMode = false;
+    cards.send = m_cards.LastFileSendOutcome();
+    m_lastRun.phases << maintenance::SummariseCardRestore(cards);
+
+    FinishRun();
+}
+
+void TfrmDownload::FinishRun()
+{
+    btnBackup->setEnabled(true);
+    btnRestore->setEnabled(true);
+    btnExit->setEnabled(true);
+    parameters::SetSilentMode(false);
+    PumpEvents();
+    done(QDialog::Accepted);
+    const bool ok = m_lastRun.Succeeded();
+    ShowMessage(parentWidget(), Text(text::kSystemMessage), m_lastRun.Text(kSummaryDetails),
+                ok ? QMessageBox::Information : QMessageBox::Warning);
+}
+
+} // namespace doralix
