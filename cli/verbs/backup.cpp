@@ -1,10 +1,9 @@
 #include "cli/verbs/verbs.h"
 
 #include "cli/progress_meter.h"
+#include "cli/verbs/all_backup_cards.h"
 #include "parameters/core/backup_sequence.h"
 #include "parameters/core/parameter_link.h"
-
-#include <QDir>
 
 namespace doralix::cli {
 
@@ -20,35 +19,56 @@ int PlannedCommands()
     return total;
 }
 
+parameters::BackupReport BackupParameters(const QString &folder, Context &ctx)
+{
+    ctx.err.flush();
+    int commands = 0;
+    ProgressMeter meter(QStringLiteral("commands"), PlannedCommands());
+    const auto previous = parameters::SetSendHook([&] { meter.Update(++commands); });
+    const parameters::BackupReport report = parameters::RunBackup(folder);
+    parameters::SetSendHook(previous);
+    meter.Finish();
+    for (const parameters::GroupBackupOutcome &group : report.groups) {
+        if (group.saved)
+            ctx.out << group.entry->fileName << ": saved\n";
+    }
+    for (const QString &problem : report.Problems())
+        ctx.err << problem << "\n";
+    ctx.out << commands << " commands\n";
+    return report;
+}
+
 } // namespace
 
 Verb BackupVerb()
 {
     Verb verb;
     verb.name = QStringLiteral("backup");
-    verb.synopsis = QStringLiteral("backup DIR");
-    verb.description = QStringLiteral("read all parameters into DIR (files 01.txt ... 10.txt, as the parameter window "
-                                      "writes them); a file whose reads failed keeps its earlier content; exit 1 "
-                                      "unless every file was brought up to date");
+    verb.synopsis = QStringLiteral("backup DIR [--cards FILE [--from N] [--to M]]");
+    verb.description = QStringLiteral(
+        "read all parameters into DIR (files 01.txt ... 10.txt, as the parameter window writes them); a file whose "
+        "reads failed keeps its earlier content. With --cards, the all backup: then cards N..M (default 1..9999) "
+        "into the card file FILE, replaced only when every number was read (a controller without cards gives an "
+        "empty file), and one summary line per phase; exit 1 unless everything was brought up to date");
     verb.minArgs = 1;
-    verb.maxArgs = 1;
+    verb.maxArgs = 7;
+    verb.checkArgs = [](const QStringList &args, QTextStream &err) {
+        AllBackupOptions options;
+        return ParseAllBackupArguments(args, false, options, err);
+    };
     verb.run = [](Context &ctx) {
-        ctx.err.flush();
-        int commands = 0;
-        ProgressMeter meter(QStringLiteral("commands"), PlannedCommands());
-        const auto previous = parameters::SetSendHook([&] { meter.Update(++commands); });
-        const QString folder = QDir(ctx.args[0]).absolutePath();
-        const parameters::BackupReport report = parameters::RunBackup(folder);
-        parameters::SetSendHook(previous);
-        meter.Finish();
-        for (const parameters::GroupBackupOutcome &group : report.groups) {
-            if (group.saved)
-                ctx.out << group.entry->fileName << ": saved\n";
-        }
-        for (const QString &problem : report.Problems())
-            ctx.err << problem << "\n";
-        ctx.out << commands << " commands\n";
-        return report.Complete() ? kExitOk : kExitFailed;
+        AllBackupOptions options;
+        if (!ParseAllBackupArguments(ctx.args, false, options, ctx.err))
+            return kExitUsage;
+        UseStoredLanguage();
+        const parameters::BackupReport report = BackupParameters(options.folder, ctx);
+        if (options.cardFile.isEmpty())
+            return report.Complete() ? kExitOk : kExitFailed;
+        maintenance::RunSummary summary;
+        summary.phases << maintenance::SummariseParameterBackup(report);
+        summary.phases << maintenance::SummariseCardBackup(BackupCardFile(options, ctx));
+        PrintRunSummary(summary, ctx);
+        return summary.Succeeded() ? kExitOk : kExitFailed;
     };
     return verb;
 }

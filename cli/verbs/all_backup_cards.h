@@ -1,0 +1,32 @@
+#pragma once
+// The card half of `backup DIR --cards FILE` and `restore DIR --cards FILE`,
+// and the summary both print at the end: the rules of the all-backup window.
+
+#include "cli/cli_context.h"
+#include "maintenance/all_backup/run_summary.h"
+
+namespace doralix::cli {
+
+struct AllBackupOptions
+{
+    QString folder;
+    QString cardFile; // empty: parameters only
+    int first = 1;
+    int last = 9999;
+};
+
+// DIR [--cards FILE] and, for a backup, [--from N] [--to M] (only with --cards).
+bool ParseAllBackupArguments(const QStringList &args, bool restore, AllBackupOptions &options, QTextStream &err);
+
+// Reads the card range into the card file, replaced only by a complete read;
+// prints the number of cards found and the numbers not read.
+maintenance::CardBackupOutcome BackupCardFile(const AllBackupOptions &options, Context &ctx);
+// Sends the card file's good lines; prints the count and the lines that failed.
+maintenance::CardRestoreOutcome RestoreCardFile(const AllBackupOptions &options, Context &ctx);
+
+// Summaries are worded in the language the program last ran in.
+void UseStoredLanguage();
+// One line per phase on the output.
+void PrintRunSummary(const maintenance::RunSummary &summary, Context &ctx);
+
+} // namespace doralix::cli
