@@ -27,6 +27,7 @@
 #include "sim/virtual_controller.h"
 #include "support/cli_run.h"
 #include "support/filled_controller.h"
+#include "support/test_files.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,7 +41,9 @@
 
 using namespace doralix;
 using doralix::test::CliRun;
+using doralix::test::FileContent;
 using doralix::test::RunCli;
+using doralix::test::WriteFile;
 
 namespace {
 
@@ -49,19 +52,6 @@ constexpr int kLastCardNo = 20;
 constexpr int kFlows = 20;
 constexpr int kKept = -1;
 constexpr int kMissing = -2;
-
-QByteArray FileContent(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 cards::CardRecord Card(int cardNo)
 {

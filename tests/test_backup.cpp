@@ -14,6 +14,7 @@
 #include "sim/fault_options.h"
 #include "support/cli_run.h"
 #include "support/filled_controller.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,9 @@
 using namespace doralix;
 using namespace doralix::parameters;
 using doralix::test::CliRun;
+using doralix::test::FileContent;
 using doralix::test::RunCli;
+using doralix::test::WriteFile;
 
 namespace {
 
@@ -46,19 +49,6 @@ QStringList SavedReport()
             saved << QStringLiteral("%1: saved").arg(QLatin1String(group->fileName));
     }
     return saved;
-}
-
-QByteArray FileContent(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 
 // Lines letters + nn + data for records first..last, each ending in CR LF.

@@ -186,6 +186,28 @@ void TfrmDownload::BeginRun()
     PumpEvents();
 }
 
+void TfrmDownload::RunParameterPhase(const std::function<void()> &run)
+{
+    parameters::SetSilentMode(true);
+    m_parameters.hide();
+    hide();
+    PumpEvents();
+    run();
+    parameters::SetSilentMode(false);
+}
+
+void TfrmDownload::RunCardPhase(const QString &cardFile, const std::function<void()> &run)
+{
+    m_cards.SilentMode = true;
+    m_cards.hide();
+    hide();
+    PumpEvents();
+    m_cards.CardFileName = cardFile;
+    run();
+    m_cards.CardFileName.clear();
+    m_cards.SilentMode = false;
+}
+
 void TfrmDownload::btnBackupClick()
 {
     BeginRun();
@@ -194,30 +216,23 @@ void TfrmDownload::btnBackupClick()
 
     // Parameters: the parameter window's backup into the chosen folder. A
     // group whose reads failed keeps its earlier file.
-    parameters::SetSilentMode(true);
-    m_parameters.hide();
-    m_parameters.PrepareTables();
-    hide();
-    PumpEvents();
-    m_parameters.SetExportPath(edPath01->text());
-    m_parameters.btnBackupClick();
-    parameters::SetSilentMode(false);
+    RunParameterPhase([this] {
+        m_parameters.PrepareTables();
+        m_parameters.SetExportPath(edPath01->text());
+        m_parameters.btnBackupClick();
+    });
     m_lastRun.phases << maintenance::SummariseParameterBackup(m_parameters.LastBackup());
 
     // Cards: the card window reads its range; the card file is replaced only
     // when every number was read, so a failed read never costs the earlier file.
     const QString cardFile = edPath02->text();
-    m_cards.SilentMode = true;
-    m_cards.hide();
-    PumpEvents();
-    m_cards.CardFileName = cardFile;
-    m_cards.btnBackupClick();
-    const maintenance::CardBackupOutcome cards =
-        maintenance::SaveCardBackup(cardFile, m_cards.LastReadOutcome(), m_cards.Grid().Cards());
-    if (cards.saved)
-        WriteSetting(setting::kCardSaveFileName, cardFile);
-    m_cards.CardFileName.clear();
-    m_cards.SilentMode = false;
+    maintenance::CardBackupOutcome cards;
+    RunCardPhase(cardFile, [&] {
+        m_cards.btnBackupClick();
+        cards = maintenance::SaveCardBackup(cardFile, m_cards.LastReadOutcome(), m_cards.Grid().Cards());
+        if (cards.saved)
+            WriteSetting(setting::kCardSaveFileName, cardFile);
+    });
     m_lastRun.phases << maintenance::SummariseCardBackup(cards);
 
     FinishRun();
@@ -229,13 +244,10 @@ void TfrmDownload::btnRestoreClick()
 
     // Parameters: the parameter window's restore from the chosen folder;
     // a folder with a line that cannot be sent sends nothing.
-    parameters::SetSilentMode(true);
-    m_parameters.hide();
-    hide();
-    PumpEvents();
-    m_parameters.SetImportPath(edPath01->text());
-    m_parameters.btnRestoreClick();
-    parameters::SetSilentMode(false);
+    RunParameterPhase([this] {
+        m_parameters.SetImportPath(edPath01->text());
+        m_parameters.btnRestoreClick();
+    });
     m_lastRun.phases << maintenance::SummariseParameterRestore(m_parameters.LastRestore());
 
     // Cards: the card file's lines straight to the controller; the
@@ -245,15 +257,12 @@ void TfrmDownload::btnRestoreClick()
     cards.file = cardFile;
     cards.fileFound = QFileInfo::exists(cardFile);
     cards.fileReadable = QFileInfo(cardFile).isReadable();
-    m_cards.SilentMode = true;
-    m_cards.hide();
-    PumpEvents();
-    m_cards.CardFileName = cardFile;
-    m_cards.cbxClearAllUser->setChecked(true);
-    m_cards.WriteCardFileToDevice();
-    m_cards.cbxClearAllUser->setChecked(false);
-    m_cards.SilentMode = false;
-    cards.send = m_cards.LastFileSendOutcome();
+    RunCardPhase(cardFile, [&] {
+        m_cards.cbxClearAllUser->setChecked(true);
+        m_cards.WriteCardFileToDevice();
+        m_cards.cbxClearAllUser->setChecked(false);
+        cards.send = m_cards.LastFileSendOutcome();
+    });
     m_lastRun.phases << maintenance::SummariseCardRestore(cards);
 
     FinishRun();

@@ -7,6 +7,7 @@
 #include "maintenance/all_backup/run_summary.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -61,6 +62,10 @@ private:
     // the summary shown and the dialog closed.
     void BeginRun();
     void FinishRun();
+    // A phase: the window it drives hidden and quiet (no boxes, no file
+    // dialogs; the card window takes `cardFile`) while `run` goes.
+    void RunParameterPhase(const std::function<void()> &run);
+    void RunCardPhase(const QString &cardFile, const std::function<void()> &run);
 
     parameters::TfrmParameter &m_parameters;
     cards::TfrmCardData &m_cards;

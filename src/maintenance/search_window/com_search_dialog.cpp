@@ -2,6 +2,7 @@
 
 #include "link/device_link.h"
 #include "maintenance/search/search_boxes.h"
+#include "maintenance/search_window/search_buttons.h"
 #include "maintenance/search_window/search_status_bar.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -162,13 +163,7 @@ void TfrmComSearch::showEvent(QShowEvent *event)
 
 void TfrmComSearch::SetSearchingControls(bool searching)
 {
-    btnSearch->setEnabled(!searching);
-    btnExit->setEnabled(!searching);
-    btnCancel->setEnabled(searching);
-    btnCancel->setVisible(searching);
-    btnSearch->setVisible(!searching);
-    if (searching)
-        btnCancel->raise();
+    ShowSearchButtons(btnSearch, btnCancel, btnExit, searching);
 }
 
 void TfrmComSearch::btnSearchClick()

@@ -2,6 +2,7 @@
 
 #include "link/device_link.h"
 #include "link/protocol_waits.h"
+#include "maintenance/search_window/search_buttons.h"
 #include "maintenance/search_window/search_status_bar.h"
 #include "platform/dialogs.h"
 #include "shell/catalogue/text_catalogue.h"
@@ -187,13 +188,7 @@ void TfrmNetSearch::SetRange(const QString &first, const QString &last)
 
 void TfrmNetSearch::SetSearchingControls(bool searching)
 {
-    btnSearch->setEnabled(!searching);
-    btnExit->setEnabled(!searching);
-    btnCancel->setEnabled(searching);
-    btnCancel->setVisible(searching);
-    btnSearch->setVisible(!searching);
-    if (searching)
-        btnCancel->raise();
+    ShowSearchButtons(btnSearch, btnCancel, btnExit, searching);
 }
 
 void TfrmNetSearch::btnSearchClick()
