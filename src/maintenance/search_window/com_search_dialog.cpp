@@ -96,13 +96,7 @@ TfrmComSearch::TfrmComSearch(QWidget *parent, PortLister ports)
     lblDeviceId->setObjectName(QStringLiteral("lblDeviceId"));
     edID01 = IdBox("edID01", this);
     edID02 = IdBox("edID02", this);
-    btnSearch = new QPushButton(this);
-    btnSearch->setObjectName(QStringLiteral("btnSearch"));
-    btnCancel = new QPushButton(this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->hide();
-    btnExit = new QPushButton(this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
+    NewSearchButtons(this, btnSearch, btnCancel, btnExit);
     m_status = new SearchStatusBar(kMarkerBlink, this);
 
     auto *ids = new QHBoxLayout;

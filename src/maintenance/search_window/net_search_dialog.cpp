@@ -79,13 +79,7 @@ TfrmNetSearch::TfrmNetSearch(QWidget *parent)
             accept();
     });
 
-    btnSearch = new QPushButton(this);
-    btnSearch->setObjectName(QStringLiteral("btnSearch"));
-    btnCancel = new QPushButton(this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->hide();
-    btnExit = new QPushButton(this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
+    NewSearchButtons(this, btnSearch, btnCancel, btnExit);
     m_status = new SearchStatusBar(kMarkerBlink, this);
 
     auto *address = new QHBoxLayout;

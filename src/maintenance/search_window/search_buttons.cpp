@@ -4,6 +4,17 @@
 
 namespace doralix {
 
+void NewSearchButtons(QWidget *parent, QPushButton *&search, QPushButton *&cancel, QPushButton *&exit)
+{
+    search = new QPushButton(parent);
+    search->setObjectName(QStringLiteral("btnSearch"));
+    cancel = new QPushButton(parent);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    cancel->hide();
+    exit = new QPushButton(parent);
+    exit->setObjectName(QStringLiteral("btnExit"));
+}
+
 void ShowSearchButtons(QPushButton *search, QPushButton *cancel, QPushButton *exit, bool searching)
 {
     search->setEnabled(!searching);

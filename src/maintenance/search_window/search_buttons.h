@@ -3,8 +3,12 @@
 // and after it: Cancel in Search's place during the search, Exit disabled.
 
 class QPushButton;
+class QWidget;
 
 namespace doralix {
+
+// Creates btnSearch, btnCancel (hidden) and btnExit on `parent`.
+void NewSearchButtons(QWidget *parent, QPushButton *&search, QPushButton *&cancel, QPushButton *&exit);
 
 void ShowSearchButtons(QPushButton *search, QPushButton *cancel, QPushButton *exit, bool searching);
 
