@@ -68,8 +68,6 @@ maintenance::CardBackupOutcome BackupCardFile(const AllBackupOptions &o, Context
         outcome = maintenance::BackupCards(o.cardFile, o.first, o.last, monitor);
     }
     ctx.out << "cards found: " << outcome.read.cardsFound << "\n";
-    for (const QString &line : cards::DescribeReadFailures(outcome.read.failures))
-        ctx.err << "  " << line << "\n";
     return outcome;
 }
 
@@ -83,16 +81,19 @@ maintenance::CardRestoreOutcome RestoreCardFile(const AllBackupOptions &o, Conte
         outcome = maintenance::RestoreCards(o.cardFile, monitor);
     }
     ctx.out << "cards written: " << outcome.send.linesSent << "\n";
-    for (int line : outcome.send.failedLines)
-        ctx.err << "  line " << line << ": not taken\n";
-    for (const cards::BadCard &bad : outcome.send.badLines)
-        ctx.err << "  " << cards::DescribeBadCard(bad, QStringLiteral("line")) << "\n";
     return outcome;
 }
 
 void UseStoredLanguage()
 {
     SetLanguageIndex(NormalisedLanguageIndex(OpenSettingsStore()->value(setting::kLanguageIndex).toInt()));
+}
+
+maintenance::PhaseSummary PrintDetails(maintenance::PhaseSummary phase, Context &ctx)
+{
+    for (const QString &detail : phase.details)
+        ctx.err << "  " << detail << "\n";
+    return phase;
 }
 
 void PrintRunSummary(const maintenance::RunSummary &summary, Context &ctx)

@@ -19,13 +19,15 @@ struct AllBackupOptions
 bool ParseAllBackupArguments(const QStringList &args, bool restore, AllBackupOptions &options, QTextStream &err);
 
 // Reads the card range into the card file, replaced only by a complete read;
-// prints the number of cards found and the numbers not read.
+// prints the number of cards found.
 maintenance::CardBackupOutcome BackupCardFile(const AllBackupOptions &options, Context &ctx);
-// Sends the card file's good lines; prints the count and the lines that failed.
+// Sends the card file's good lines; prints how many the controller took.
 maintenance::CardRestoreOutcome RestoreCardFile(const AllBackupOptions &options, Context &ctx);
 
 // Summaries are worded in the language the program last ran in.
 void UseStoredLanguage();
+// A phase's problems one per line on the error stream; returns the phase.
+maintenance::PhaseSummary PrintDetails(maintenance::PhaseSummary phase, Context &ctx);
 // One line per phase on the output.
 void PrintRunSummary(const maintenance::RunSummary &summary, Context &ctx);
 

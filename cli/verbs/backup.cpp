@@ -66,7 +66,7 @@ Verb BackupVerb()
             return report.Complete() ? kExitOk : kExitFailed;
         maintenance::RunSummary summary;
         summary.phases << maintenance::SummariseParameterBackup(report);
-        summary.phases << maintenance::SummariseCardBackup(BackupCardFile(options, ctx));
+        summary.phases << PrintDetails(maintenance::SummariseCardBackup(BackupCardFile(options, ctx)), ctx);
         PrintRunSummary(summary, ctx);
         return summary.Succeeded() ? kExitOk : kExitFailed;
     };

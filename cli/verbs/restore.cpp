@@ -57,7 +57,7 @@ Verb RestoreVerb()
             return report.Succeeded() ? kExitOk : kExitFailed;
         maintenance::RunSummary summary;
         summary.phases << maintenance::SummariseParameterRestore(report);
-        summary.phases << maintenance::SummariseCardRestore(RestoreCardFile(options, ctx));
+        summary.phases << PrintDetails(maintenance::SummariseCardRestore(RestoreCardFile(options, ctx)), ctx);
         PrintRunSummary(summary, ctx);
         return summary.Succeeded() ? kExitOk : kExitFailed;
     };

@@ -45,8 +45,9 @@ struct ReadOutcome
     int lastCardNo = 0;               // the last number asked for
     bool cancelled = false;
 
-    // Every number of the range was read (occupied or empty).
-    bool Complete() const { return !cancelled && failures.isEmpty(); }
+    // Every number of the range was read (occupied or empty); a read that
+    // never started (no usable link) read nothing and is not complete.
+    bool Complete() const { return !cancelled && failures.isEmpty() && numbersAsked > 0; }
 };
 
 // Reads card numbers `first` .. `last` in ascending order (nothing when

@@ -7,6 +7,7 @@
 #include "cards/window/operation_frame.h"
 #include "cards/window/window_monitor.h"
 #include "platform/dialogs.h"
+#include "platform/program_folder.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 #include "shell/progress/progress_state.h"
@@ -14,8 +15,6 @@
 #include "shell/settings/setting_names.h"
 #include "shell/settings/settings_access.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QTableView>
 
@@ -24,11 +23,6 @@ namespace doralix::cards {
 namespace {
 
 constexpr int kProgressHeadroom = 5;
-
-QString ProgramFolder()
-{
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/');
-}
 
 } // namespace
 

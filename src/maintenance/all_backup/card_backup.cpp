@@ -6,15 +6,13 @@
 
 namespace doralix::maintenance {
 
-bool ReadWholeRange(const cards::ReadOutcome &read) { return read.Complete() && read.numbersAsked > 0; }
-
 CardBackupOutcome SaveCardBackup(const QString &file, const cards::ReadOutcome &read, const cards::CardTable &cards)
 {
     CardBackupOutcome outcome;
     outcome.file = file;
     outcome.read = read;
     const bool existed = QFileInfo::exists(file);
-    if (ReadWholeRange(read)) {
+    if (read.Complete()) {
         outcome.saved = cards::SaveCardFile(file, cards, &outcome.fileError);
         if (outcome.saved)
             outcome.cardsSaved = cards.Count();

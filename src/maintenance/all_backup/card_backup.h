@@ -28,11 +28,8 @@ struct CardBackupOutcome
     bool Complete() const { return saved; }
 };
 
-// Whether `read` read every number of a range (a read that never started,
-// for want of a link, read nothing).
-bool ReadWholeRange(const cards::ReadOutcome &read);
 // Saves the cards of `read` as the backup's card file when it read the whole
-// range (ReadWholeRange): a controller without cards gives an empty file, so the file never
+// range (cards::ReadOutcome::Complete): a controller without cards gives an empty file, so the file never
 // holds cards the controller no longer has. A read with numbers missing (or
 // cancelled) leaves an earlier file as it was; a failed write does too.
 CardBackupOutcome SaveCardBackup(const QString &file, const cards::ReadOutcome &read, const cards::CardTable &cards);

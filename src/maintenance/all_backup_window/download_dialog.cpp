@@ -6,16 +6,17 @@
 #include "maintenance/all_backup/card_backup.h"
 #include "parameters/core/backup_files.h"
 #include "parameters/core/parameter_link.h"
+#include "parameters/window/backup_tab.h"
 #include "parameters/window/parameter_window.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/program_folder.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 #include "shell/settings/setting_names.h"
 #include "shell/settings/settings_access.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -29,17 +30,10 @@ namespace doralix {
 namespace {
 
 using parameters::FolderOfPathText;
-using parameters::WithTrailingSeparator;
 
 constexpr int kPathLength = 100;
 constexpr int kPathBoxWidth = 360;
 constexpr int kSummaryDetails = 20;
-constexpr char kFolderDialogTitle[] = "Select a Path";
-
-QString ProgramFolder()
-{
-    return WithTrailingSeparator(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
-}
 
 // The catalogue's "Parameter && CardData ..." as a window title shows it.
 QString TitleText(TextId id) { return Text(id).replace(QStringLiteral("&&"), QStringLiteral("&")); }
@@ -121,15 +115,7 @@ void TfrmDownload::FormShow()
 
     // The parameter folder: the stored one when its folder exists (it is
     // created first), else the program's folder.
-    edPath01->setText(programFolder);
-    const QString storedFolder =
-        ReadSetting(m_restore ? setting::kParameterReadPath : setting::kParameterSavePath);
-    if (!storedFolder.isEmpty()) {
-        QDir().mkpath(storedFolder);
-        const QString folder = FolderOfPathText(storedFolder);
-        if (!folder.isEmpty() && QFileInfo(folder).isDir())
-            edPath01->setText(WithTrailingSeparator(folder));
-    }
+    edPath01->setText(parameters::StartFolder(ReadSetting(FolderSetting()), programFolder));
 
     // The card file: the stored one, else card.txt in the program's folder.
     m_cardDialogFile = programFolder + QLatin1String(cards::kDefaultCardFileName);
@@ -151,15 +137,11 @@ void TfrmDownload::FormShow()
     unsetCursor();
 }
 
-void TfrmDownload::btnOpenFile01Click()
+void TfrmDownload::btnOpenFile01Click() { parameters::ChooseBackupFolder(edPath01, FolderSetting()); }
+
+QString TfrmDownload::FolderSetting() const
 {
-    const QString current = edPath01->text();
-    const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : QDir::rootPath();
-    const QString chosen = ChooseFolder(this, QLatin1String(kFolderDialogTitle), start);
-    if (chosen.isEmpty())
-        return;
-    edPath01->setText(WithTrailingSeparator(QDir::toNativeSeparators(chosen)));
-    WriteSetting(m_restore ? setting::kParameterReadPath : setting::kParameterSavePath, edPath01->text());
+    return m_restore ? setting::kParameterReadPath : setting::kParameterSavePath;
 }
 
 void TfrmDownload::btnOpenFile02Click()

@@ -62,6 +62,8 @@ private:
     // the summary shown and the dialog closed.
     void BeginRun();
     void FinishRun();
+    // The setting that remembers the parameter folder of this mode.
+    QString FolderSetting() const;
     // A phase: the window it drives hidden and quiet (no boxes, no file
     // dialogs; the card window takes `cardFile`) while `run` goes.
     void RunParameterPhase(const std::function<void()> &run);

@@ -1,6 +1,8 @@
 #include "parameters/core/backup_files.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace doralix::parameters {
@@ -21,6 +23,15 @@ QString WithTrailingSeparator(const QString &folder)
     if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
         return folder;
     return folder + QLatin1Char('/');
+}
+
+QString StartFolder(const QString &stored, const QString &fallback)
+{
+    if (stored.isEmpty())
+        return fallback;
+    QDir().mkpath(stored);
+    const QString folder = FolderOfPathText(stored);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : fallback;
 }
 
 QList<QByteArray> SplitLines(const QByteArray &content)

@@ -14,6 +14,10 @@ namespace doralix::parameters {
 QString FolderOfPathText(const QString &text);
 // `folder` with a trailing separator.
 QString WithTrailingSeparator(const QString &folder);
+// The folder a path box starts with: the folder part of the stored path when
+// that folder exists (the stored path is created first, errors ignored),
+// else `fallback`.
+QString StartFolder(const QString &stored, const QString &fallback);
 
 // The lines of a backup file's bytes. A line ends at CR LF, at LF alone or
 // at CR alone, so a file from any system splits the same way; the end after

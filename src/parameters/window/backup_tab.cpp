@@ -6,12 +6,12 @@
 #include "parameters/window/wait_cursor.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/program_folder.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 #include "shell/settings/setting_names.h"
 #include "shell/settings/settings_access.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -64,7 +64,7 @@ BackupTab::BackupTab(ParameterHost &host, QWidget *parent) : QWidget(parent), m_
     grid->setColumnStretch(1, 1);
 
     // The working folder starts as the program's folder.
-    m_workingFolder = WithTrailingSeparator(QCoreApplication::applicationDirPath());
+    m_workingFolder = ProgramFolder();
     UseFolder(m_workingFolder);
     edPath01->setText(m_workingFolder);
     edPath02->setText(m_workingFolder);
@@ -95,14 +95,7 @@ void BackupTab::RestoreFolders()
 
 void BackupTab::RestorePathBox(QLineEdit *box, const QString &settingName)
 {
-    box->setText(m_workingFolder);
-    const QString stored = ReadSetting(settingName);
-    if (stored.isEmpty())
-        return;
-    QDir().mkpath(stored);
-    const QString folder = FolderOfPathText(stored);
-    if (IsFolder(folder))
-        box->setText(folder);
+    box->setText(StartFolder(ReadSetting(settingName), m_workingFolder));
 }
 
 void BackupTab::UseFolder(const QString &folder)
@@ -205,17 +198,17 @@ void BackupTab::btnRestoreClick()
     m_host.StopProgress();
 }
 
-void BackupTab::ChooseFolderFor(QLineEdit *box, const QString &settingName)
+void ChooseBackupFolder(QLineEdit *box, const QString &settingName)
 {
     const QString start = IsFolder(box->text()) ? box->text() : QDir::rootPath();
-    const QString chosen = ChooseFolder(this, QLatin1String(kFolderDialogTitle), start);
+    const QString chosen = ChooseFolder(box->window(), QLatin1String(kFolderDialogTitle), start);
     if (chosen.isEmpty())
         return;
     box->setText(WithTrailingSeparator(QDir::toNativeSeparators(chosen)));
     WriteSetting(settingName, box->text());
 }
 
-void BackupTab::btnOpenFile01Click() { ChooseFolderFor(edPath01, setting::kParameterSavePath); }
-void BackupTab::btnOpenFile02Click() { ChooseFolderFor(edPath02, setting::kParameterReadPath); }
+void BackupTab::btnOpenFile01Click() { ChooseBackupFolder(edPath01, setting::kParameterSavePath); }
+void BackupTab::btnOpenFile02Click() { ChooseBackupFolder(edPath02, setting::kParameterReadPath); }
 
 } // namespace doralix::parameters

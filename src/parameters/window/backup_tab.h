@@ -13,6 +13,11 @@ class QPushButton;
 
 namespace doralix::parameters {
 
+// A backup folder box's "..." button: the folder dialog ("Select a Path"),
+// starting at the box's folder when it exists; the folder chosen goes into
+// the box with a trailing separator and is stored under `settingName`.
+void ChooseBackupFolder(QLineEdit *box, const QString &settingName);
+
 class BackupTab : public QWidget
 {
     Q_OBJECT
@@ -51,7 +56,6 @@ public:
 private:
     void UseFolder(const QString &folder);
     void RestorePathBox(QLineEdit *box, const QString &settingName);
-    void ChooseFolderFor(QLineEdit *box, const QString &settingName);
 
     ParameterHost &m_host;
     QLineEdit *edPath01;
