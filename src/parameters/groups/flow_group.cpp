@@ -192,10 +192,7 @@ QStringList DefaultFlowRows()
 
 ListWrite BuildFlowWrite(const QStringList &rows)
 {
-    ListWrite write{.shape = &records::kFlows, .opening = cmd::FlowMC, .rows = {}, .renumber = true};
-    for (const QString &row : rows)
-        write.rows.append(FlowRowRecord(row));
-    return write;
+    return RowsWrite(records::kFlows, cmd::FlowMC, rows, &FlowRowRecord, true);
 }
 
 std::span<const FlowType> EventTypes() { return kEventTypes; }
