@@ -96,7 +96,7 @@ RunFigures BackupAndRestore(sim::VirtualController &controller, const QString &f
             saving.start();
             const GroupBackupOutcome outcome = SaveGroupBackup(group, read, GroupFilePath(folder, group));
             run.savingSeconds += double(saving.nsecsElapsed()) / 1e9;
-            run.backupComplete = run.backupComplete && outcome.saved && outcome.lostReads == 0 && outcome.issues.isEmpty();
+            run.backupComplete = run.backupComplete && outcome.Complete();
             return outcome;
         });
         run.backupSeconds = meter.Seconds();

@@ -42,7 +42,7 @@ bool BackupReport::Complete() const
     if (!folderUsable)
         return false;
     for (const GroupBackupOutcome &group : groups) {
-        if (!group.saved || !group.issues.isEmpty() || group.lostReads > 0)
+        if (!group.Complete())
             return false;
     }
     return true;

@@ -22,6 +22,9 @@ struct GroupBackupOutcome
     QList<ReadIssue> issues;   // lost reads and lines left out, in read order
     bool saved = false;        // the file now holds this backup's lines
     QString fileError;
+
+    // The group was read completely and saved.
+    bool Complete() const { return saved && issues.isEmpty() && lostReads == 0; }
 };
 
 struct BackupReport

@@ -4,6 +4,15 @@
 
 namespace doralix::parameters {
 
+ListWrite RowsWrite(const records::RecordShape &shape, const QByteArray &opening, const QStringList &rows,
+                    RowRecord rowRecord, bool renumber)
+{
+    ListWrite write{.shape = &shape, .opening = opening, .rows = {}, .renumber = renumber};
+    for (const QString &row : rows)
+        write.rows.append(rowRecord(row));
+    return write;
+}
+
 ListWriteOutcome RunListWrite(const ListWrite &write, const RowSending &sending)
 {
     ListWriteOutcome outcome;

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -33,6 +34,13 @@ struct ListWrite
     // next row, so the records written are numbered without gaps.
     bool renumber = false;
 };
+
+// Reads a record back from the text of a row; nothing when the row is not
+// one of the list's rows.
+using RowRecord = std::optional<ListRecord> (*)(const QString &row);
+// The write of `rows` in list order, each row read back by `rowRecord`.
+ListWrite RowsWrite(const records::RecordShape &shape, const QByteArray &opening, const QStringList &rows,
+                    RowRecord rowRecord, bool renumber = false);
 
 struct ListWriteOutcome
 {

@@ -55,10 +55,7 @@ QString EditedElevatorRow(const QString &row, const FloorSet &floors)
 
 ListWrite BuildElevatorWrite(const QStringList &rows)
 {
-    ListWrite write{.shape = &records::kElevatorFloors, .opening = {}, .rows = {}};
-    for (const QString &row : rows)
-        write.rows.append(ElevatorRowRecord(row));
-    return write;
+    return RowsWrite(records::kElevatorFloors, {}, rows, &ElevatorRowRecord);
 }
 
 constexpr GroupDefinition kElevatorGroup{

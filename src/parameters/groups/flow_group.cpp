@@ -192,10 +192,7 @@ QStringList DefaultFlowRows()
 
 ListWrite BuildFlowWrite(const QStringList &rows)
 {
-    ListWrite write{.shape = &records::kFlows, .opening = cmd::FlowMC, .rows = {}, .renumber = true};
-    for (const QString &row : rows)
-        write.rows.append(FlowRowRecord(row));
-    return write;
+    return RowsWrite(records::kFlows, cmd::FlowMC, rows, &FlowRowRecord, true);
 }
 
 std::span<const FlowType> EventTypes() { return kEventTypes; }
@@ -240,18 +237,16 @@ std::optional<QByteArray> EditedFlowData(const QByteArray &kept, const FlowEdito
         *problem = !delay ? text::kDelayOutOfRange : text::kActionTimeOutOfRange;
         return std::nullopt;
     }
-    QByteArray data;
+    QList<std::optional<int>> values;
     for (int index = 0; index < kFlowFieldCount; ++index) {
-        const FieldDef &field = Field(index);
-        int value = editor.lists[std::size_t(index)];
-        if (index == kDelayField)
-            value = *delay;
-        else if (index == kActionTimeField)
-            value = *time;
-        data += value == kNoValue ? kept.mid(field.offset, field.width).leftJustified(field.width, '0', true)
-                                  : Padded(value, field.width).toLatin1();
+        const int value = index == kDelayField       ? *delay
+                          : index == kActionTimeField ? *time
+                                                      : editor.lists[std::size_t(index)];
+        values.append(value == kNoValue ? std::nullopt : std::optional<int>(value));
     }
-    return data;
+    // A list value always fits its field: no list has more items than its
+    // field can number.
+    return EncodeFieldsOver(kFlowLayout, kept.leftJustified(kFlowLayout.Length(), '0', true), values);
 }
 
 constexpr GroupDefinition kFlowGroup{

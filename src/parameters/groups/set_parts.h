@@ -66,13 +66,16 @@ constexpr std::array<FieldDef, N> FieldsOf(std::initializer_list<FieldRun> runs)
     return fields;
 }
 
-// The holiday part of DI and DO sets: eight kept two-digit fields, the time
-// zones of holiday types 1..8, eight kept two-digit fields.
+// The holiday part of DI and DO sets (their part A): eight kept two-digit
+// fields, the time zones of holiday types 1..8, eight kept two-digit fields.
+inline constexpr int kHolidayPart = 0;
 inline constexpr int kHolidayZoneField = 8; // field of holiday type 1
 inline constexpr auto kHolidayPartFields = FieldsOf<24>(
     {KeptRun("keptBefore", 8, 2), TimeZoneRun("holidayZone", kHolidayTypeCount), KeptRun("keptAfter", 8, 2)});
 inline constexpr char kHolidayPartFixedText[] = "010101010101010100000000000000000101010101010101";
-// The week part: the time zones of Sunday .. Saturday.
+// The week part (part B of DI and DO sets): the time zones of Sunday ..
+// Saturday.
+inline constexpr int kWeekPart = 1;
 inline constexpr auto kWeekPartFields = FieldsOf<kWeekDayCount>({TimeZoneRun("weekZone", kWeekDayCount)});
 
 // One kind of set: its group, its parts in chain order and how many sets

@@ -61,10 +61,7 @@ QStringList DefaultTimeZoneRows() { return BracketRows(records::kTimeZones, kDef
 
 ListWrite BuildTimeZoneWrite(const QStringList &rows)
 {
-    ListWrite write{.shape = &records::kTimeZones, .opening = cmd::TimeZoneFF, .rows = {}};
-    for (const QString &row : rows)
-        write.rows.append(TimeZoneRowRecord(row));
-    return write;
+    return RowsWrite(records::kTimeZones, cmd::TimeZoneFF, rows, &TimeZoneRowRecord);
 }
 
 constexpr GroupDefinition kTimeZoneGroup{

@@ -46,10 +46,7 @@ QStringList DefaultTimerRows() { return BracketRows(records::kTimers, kDefaultDa
 
 ListWrite BuildTimerWrite(const QStringList &rows)
 {
-    ListWrite write{.shape = &records::kTimers, .opening = cmd::TimerFC, .rows = {}};
-    for (const QString &row : rows)
-        write.rows.append(TimerRowRecord(row));
-    return write;
+    return RowsWrite(records::kTimers, cmd::TimerFC, rows, &TimerRowRecord);
 }
 
 constexpr GroupDefinition kTimerGroup{

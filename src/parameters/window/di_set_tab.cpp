@@ -22,8 +22,6 @@ constexpr SetTabNames kNames{
     .numberCaption = text::kDiSetNo,
 };
 
-constexpr int kPartA = 0;
-constexpr int kPartB = 1;
 constexpr int kPartC = 2;
 constexpr int kInputColumns = 2;
 
@@ -51,15 +49,7 @@ QString InputName(int input) { return Text(text::kDi) + QStringLiteral(" #%1").a
 DiSetTab::DiSetTab(ParameterHost &host, QWidget *parent) : SetTab(host, kDiSetKind, kNames, parent)
 {
     static_assert(kDiModeCount == 5 && kDiModuleCount == 10 && kDiChannelCount == 17);
-    AddZoneTable({.page = "tabDiSetHoliday",
-                  .pageCaption = text::kHolidayControl,
-                  .part = kPartA,
-                  .zoneField = kHolidayZoneField,
-                  .zoneList = "cmbDiSet_Holiday"},
-                 HolidayTypeLabels());
-    AddZoneTable({.page = "tabDiSetWeek", .pageCaption = text::kWeeklyPlan, .part = kPartB, .zoneField = 0,
-                  .zoneList = "cmbDiSet_Week"},
-                 WeekDayLabels());
+    AddHolidayAndWeekTables("tabDiSetHoliday", "cmbDiSet_Holiday", "tabDiSetWeek", "cmbDiSet_Week");
     BuildInputPage();
 }
 

@@ -20,8 +20,6 @@ constexpr SetTabNames kNames{
     .numberCaption = text::kDoSetNo,
 };
 
-constexpr int kPartA = 0;
-constexpr int kPartB = 1;
 constexpr int kPartC = 2;
 constexpr int kModeField = 0;
 
@@ -61,15 +59,7 @@ private:
 
 DoSetTab::DoSetTab(ParameterHost &host, QWidget *parent) : SetTab(host, kDoSetKind, kNames, parent)
 {
-    AddZoneTable({.page = "tabDoSetHoliday",
-                  .pageCaption = text::kHolidayControl,
-                  .part = kPartA,
-                  .zoneField = kHolidayZoneField,
-                  .zoneList = "cmbDoSet_Holiday"},
-                 HolidayTypeLabels());
-    AddZoneTable({.page = "tabDoSetWeek", .pageCaption = text::kWeeklyPlan, .part = kPartB, .zoneField = 0,
-                  .zoneList = "cmbDoSet_Week"},
-                 WeekDayLabels());
+    AddHolidayAndWeekTables("tabDoSetHoliday", "cmbDoSet_Holiday", "tabDoSetWeek", "cmbDoSet_Week");
     BuildModes();
 }
 

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QPushButton>
 
 namespace doralix::parameters {
 
@@ -22,6 +21,10 @@ constexpr ListTabNames kNames{
     .cancel = "btnCancel_elevator",
     .listWidth = 490,
     .hasDefault = false,
+    // Kept with the list's buttons, hidden: the floor sets are a fixed list.
+    .add = "btnAdd_elevator",
+    .del = "btnDel_elevator",
+    .addsRows = false,
 };
 
 constexpr int kFloorsPerColumn = 16;
@@ -42,17 +45,6 @@ ElevatorTab::ElevatorTab(ParameterHost &host, QWidget *parent) : ListTab(host, k
         grid->addWidget(box, (floor - 1) % kFloorsPerColumn, (floor - 1) / kFloorsPerColumn);
         m_floors[std::size_t(floor - 1)] = box;
     }
-    m_add = NewButton(QStringLiteral("btnAdd_elevator"), QString(), this);
-    m_delete = NewButton(QStringLiteral("btnDel_elevator"), QString(), this);
-    m_add->hide();
-    m_delete->hide();
-}
-
-void ElevatorTab::SetBrowseMode(bool browse)
-{
-    ListTab::SetBrowseMode(browse);
-    m_add->setEnabled(browse);
-    m_delete->setEnabled(browse);
 }
 
 QString ElevatorTab::RowOfRead(const ReadStep &step, const QByteArray &reply) const

@@ -9,7 +9,6 @@
 #include <array>
 
 class QCheckBox;
-class QPushButton;
 
 namespace doralix::parameters {
 
@@ -18,8 +17,6 @@ class ElevatorTab : public ListTab
     Q_OBJECT
 public:
     ElevatorTab(ParameterHost &host, QWidget *parent);
-
-    void SetBrowseMode(bool browse) override;
 
 protected:
     QString RowOfRead(const ReadStep &step, const QByteArray &reply) const override;
@@ -33,9 +30,6 @@ protected:
 
 private:
     std::array<QCheckBox *, kFloorCount> m_floors{};
-    // Kept with the list's buttons, hidden: the floor sets are a fixed list.
-    QPushButton *m_add;
-    QPushButton *m_delete;
 };
 
 } // namespace doralix::parameters

@@ -68,10 +68,15 @@ ListTab::ListTab(ParameterHost &host, const GroupDefinition &group, const ListTa
     if (names.add && names.del) {
         m_add = NewButton(QLatin1String(names.add), QString(), this);
         m_delete = NewButton(QLatin1String(names.del), QString(), this);
-        buttons->addWidget(m_add, buttonRow, 0);
-        buttons->addWidget(m_delete, buttonRow++, 1);
-        connect(m_add, &QPushButton::clicked, this, &ListTab::AddClick);
-        connect(m_delete, &QPushButton::clicked, this, &ListTab::DeleteClick);
+        if (names.addsRows) {
+            buttons->addWidget(m_add, buttonRow, 0);
+            buttons->addWidget(m_delete, buttonRow++, 1);
+            connect(m_add, &QPushButton::clicked, this, &ListTab::AddClick);
+            connect(m_delete, &QPushButton::clicked, this, &ListTab::DeleteClick);
+        } else {
+            m_add->hide();
+            m_delete->hide();
+        }
     }
     buttons->addWidget(m_edit, buttonRow++, 0, 1, 2);
     buttons->addWidget(m_ok, buttonRow, 0);

@@ -36,6 +36,7 @@ struct ListTabNames
     // nullptr where a list has a fixed set of rows.
     const char *add = nullptr;
     const char *del = nullptr;
+    bool addsRows = true;     // false: Add and Delete are hidden and do nothing
 };
 
 class ListTab : public GroupTab

@@ -131,6 +131,20 @@ void SetTab::AddZoneTable(const ZoneTableDef &def, const QStringList &rows)
     grid->setColumnStretch(3, 1);
 }
 
+void SetTab::AddHolidayAndWeekTables(const char *holidayPage, const char *holidayList, const char *weekPage,
+                                     const char *weekList)
+{
+    AddZoneTable({.page = holidayPage,
+                  .pageCaption = text::kHolidayControl,
+                  .part = kHolidayPart,
+                  .zoneField = kHolidayZoneField,
+                  .zoneList = holidayList},
+                 HolidayTypeLabels());
+    AddZoneTable({.page = weekPage, .pageCaption = text::kWeeklyPlan, .part = kWeekPart, .zoneField = 0,
+                  .zoneList = weekList},
+                 WeekDayLabels());
+}
+
 void SetTab::ApplyCaptions()
 {
     m_numberLabel->setText(Text(m_numberCaption) + QLatin1Char(':'));

@@ -85,6 +85,10 @@ protected:
                            QWidget *parent);
     // A page of rows labelled `rows` (fixed texts).
     void AddZoneTable(const ZoneTableDef &def, const QStringList &rows);
+    // The pages of the holiday part and the week part that DI and DO sets
+    // share: a time zone list per holiday type, one per day of the week.
+    void AddHolidayAndWeekTables(const char *holidayPage, const char *holidayList, const char *weekPage,
+                                 const char *weekList);
     // Gives `control` (a label, check box, radio button or group box) the
     // text `text` makes, in the current language.
     void AddCaption(QWidget *control, std::function<QString()> text);
