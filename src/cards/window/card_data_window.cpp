@@ -284,8 +284,8 @@ void TfrmCardData::ApplyCaptions()
     setWindowTitle(Text(text::kCardData));
     pcCardData->setTabText(pcCardData->indexOf(ts01), Text(text::kCardDataTab));
     pcCardData->setTabText(pcCardData->indexOf(ts02), Text(text::kAddCardTab));
-    lblStartCardNo->setText(Text(text::kCardNoFrom) + u':');
-    lblEndCardNo->setText(Text(text::kCardNoTo) + u':');
+    lblStartCardNo->setText(TextWithColon(text::kCardNoFrom));
+    lblEndCardNo->setText(TextWithColon(text::kCardNoTo));
     for (const ButtonCaption &entry : kButtonCaptions) {
         QPushButton *button = this->*entry.button;
         button->setText(Text(entry.text));

@@ -28,8 +28,6 @@ namespace {
 constexpr std::chrono::milliseconds kMarkerBlink{100};
 constexpr int kIdLength = 2;
 
-QString WithColon(TextId id) { return Text(id) + u':'; }
-
 QLineEdit *IdBox(const char *name, QWidget *parent)
 {
     auto *edit = new QLineEdit(QStringLiteral("01"), parent);
@@ -132,9 +130,9 @@ TfrmComSearch::~TfrmComSearch() = default;
 void TfrmComSearch::ApplyCaptions()
 {
     setWindowTitle(Text(text::kSearchDeviceCaption));
-    lblPort01->setText(WithColon(text::kSerialPort));
-    lblBaudRate->setText(WithColon(text::kBaudRate));
-    lblDeviceId->setText(WithColon(text::kDeviceId));
+    lblPort01->setText(TextWithColon(text::kSerialPort));
+    lblBaudRate->setText(TextWithColon(text::kBaudRate));
+    lblDeviceId->setText(TextWithColon(text::kDeviceId));
     btnSearch->setText(Text(text::kSearchDevice));
     btnCancel->setText(Text(text::kCancel));
     btnExit->setText(Text(text::kExitButton));

@@ -29,8 +29,6 @@ constexpr std::chrono::milliseconds kCountdownTick{800};
 constexpr int kAddressBoxLength = 3, kPortLength = 5, kIdLength = 2;
 enum FoundColumn { kAddressColumn, kPortColumn, kIdColumn, kSerialColumn, kFoundColumns };
 
-QString WithColon(TextId id) { return Text(id) + u':'; }
-
 QLineEdit *Box(const char *name, int maxLength, const QString &text, QWidget *parent)
 {
     auto *edit = new QLineEdit(text, parent);
@@ -139,8 +137,8 @@ TfrmNetSearch::~TfrmNetSearch() = default;
 void TfrmNetSearch::ApplyCaptions()
 {
     setWindowTitle(Text(text::kSearchDeviceCaption));
-    lblPort->setText(WithColon(text::kTcpDestinationPort));
-    lblDeviceId->setText(WithColon(text::kDeviceId));
+    lblPort->setText(TextWithColon(text::kTcpDestinationPort));
+    lblDeviceId->setText(TextWithColon(text::kDeviceId));
     btnSearch->setText(Text(text::kSearchDevice));
     btnCancel->setText(Text(text::kCancel));
     btnExit->setText(Text(text::kExitButton));
