@@ -445,10 +445,10 @@ void TfrmCardData::ShowRecordCount()
     SetStatusText(1, QStringLiteral(" Record Count : ") + QString::number(m_model->CardCount()));
 }
 
-void TfrmCardData::ClearStatus()
+void TfrmCardData::ShowStatusLine(const QString &text)
 {
     SetStatusText(0, QString());
-    SetStatusText(1, QString());
+    SetStatusText(1, text);
 }
 
 void TfrmCardData::CentrePanel(QWidget &panel, int raise) const
