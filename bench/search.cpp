@@ -12,6 +12,7 @@
 #include "link/frame_codec.h"
 #include "link/reply_guard.h"
 #include "maintenance/search/network_search.h"
+#include "maintenance/search/probe_replies.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,7 +33,6 @@ namespace {
 constexpr int kFirstHost = 1, kLastHost = 254;
 constexpr int kControllerA = 3, kControllerB = 9, kSilentHost = 6;
 constexpr int kBaselineLast = 12;
-constexpr int kProbeSkip = 4;
 
 QString Address(int host) { return QStringLiteral("127.0.0.%1").arg(host); }
 
@@ -94,8 +94,8 @@ private:
         QByteArray id;
         for (int round = 0; round < 2 && id.isEmpty(); ++round) {
             for (int i = m_range.firstId; i <= m_range.lastId && id.isEmpty(); ++i) {
-                const QByteArray candidate = QByteArray::number(i).rightJustified(2, '0');
-                if (Exchange(socket, candidate + cmd::ReadSerialNumber, serialNumber) > 7)
+                const QByteArray candidate = ProbeId(i);
+                if (AnswersWithDetails(Exchange(socket, candidate + cmd::ReadSerialNumber, serialNumber)))
                     id = candidate;
             }
         }
@@ -103,7 +103,8 @@ private:
             return std::nullopt;
         QByteArray data;
         for (int round = 0; round < 3; ++round) {
-            if (Exchange(socket, id + cmd::SearchProbe, data) == 2 && Exchange(socket, id + cmd::ReadVersion, data) > 7)
+            if (AnswersSearchProbe(Exchange(socket, id + cmd::SearchProbe, data))
+                && AnswersWithDetails(Exchange(socket, id + cmd::ReadVersion, data)))
                 return NetworkFind{socket.peerAddress().toString(), m_range.port, id, serialNumber};
         }
         return std::nullopt;

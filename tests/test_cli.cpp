@@ -10,6 +10,7 @@
 #include <memory>
 
 using namespace doralix;
+using doralix::test::AddTransportRows;
 using doralix::test::CliRun;
 using doralix::test::RunCli;
 using doralix::test::TestPeer;
@@ -22,15 +23,7 @@ private slots:
     void init() { peer = std::make_unique<TestPeer>(); }
     void cleanup() { peer.reset(); }
 
-    void sendOverEachTransport_data()
-    {
-        QTest::addColumn<QString>("transport");
-        QTest::newRow("tcp") << "tcp";
-        QTest::newRow("udp") << "udp";
-#ifdef Q_OS_UNIX
-        QTest::newRow("serial as COM7") << "serial";
-#endif
-    }
+    void sendOverEachTransport_data() { AddTransportRows(); }
     void sendOverEachTransport()
     {
         QFETCH(QString, transport);

@@ -18,6 +18,7 @@
 #endif
 
 using namespace doralix;
+using doralix::test::AddTransportRows;
 using doralix::test::CliRun;
 using doralix::test::FinishCli;
 using doralix::test::RunCli;
@@ -115,17 +116,7 @@ private slots:
         m_sim.waitForFinished(kWaitMs);
     }
 
-    void transports_data()
-    {
-        QTest::addColumn<QString>("transport");
-        QTest::newRow("tcp") << "tcp";
-        QTest::newRow("udp") << "udp";
-#ifdef Q_OS_UNIX
-        QTest::newRow("serial as COM7") << "serial";
-#endif
-    }
-
-    void enrolPrintsEachCardAndStops_data() { transports_data(); }
+    void enrolPrintsEachCardAndStops_data() { AddTransportRows(); }
     void enrolPrintsEachCardAndStops()
     {
         QFETCH(QString, transport);
@@ -139,7 +130,7 @@ private slots:
         QCOMPARE(Requests().last(), QByteArray(kStop));
     }
 
-    void deleteAndIdBitsRoundTrip_data() { transports_data(); }
+    void deleteAndIdBitsRoundTrip_data() { AddTransportRows(); }
     void deleteAndIdBitsRoundTrip()
     {
         QFETCH(QString, transport);

@@ -4,7 +4,7 @@
 
 #include "cards/core/card_enrolment.h"
 #include "cards/core/enrolment_poller.h"
-#include "cards/records/card_record.h"
+#include "cards/records/card_wire.h"
 #include "link/protocol_waits.h"
 #include "platform/stop_signals.h"
 
@@ -45,11 +45,6 @@ std::optional<int> NumberIn(const QString &text, int first, int last)
     return ok && value >= first && value <= last ? std::optional<int>(value) : std::nullopt;
 }
 
-QString FourDigits(int cardNo)
-{
-    return NormaliseEnrolmentCardNo(QString::number(cardNo));
-}
-
 bool ParseDelete(const QStringList &args, QString &cardNo, QTextStream &err)
 {
     const auto number = args.size() == 1 ? NumberIn(args[0], kFirstCardNo, kLastEnrolmentCardNo) : std::nullopt;
@@ -57,7 +52,7 @@ bool ParseDelete(const QStringList &args, QString &cardNo, QTextStream &err)
         err << "cards delete: one card number 1.." << kLastEnrolmentCardNo << " expected\n";
         return false;
     }
-    cardNo = FourDigits(*number);
+    cardNo = CardNumberDisplay(*number);
     return true;
 }
 
@@ -88,7 +83,7 @@ bool ParseEnrol(const QStringList &args, EnrolOptions &o, QTextStream &err)
             const auto cardNo = number(kFirstCardNo, kLastEnrolmentCardNo);
             if (!cardNo)
                 return false;
-            o.startCardNo = FourDigits(*cardNo);
+            o.startCardNo = CardNumberDisplay(*cardNo);
         } else if (a == u"--auto" && o.startCardNo.isEmpty()) {
             o.startCardNo = QString::fromLatin1(kControllerChoosesCardNo);
         } else if (a == u"--count" && !o.count) {

@@ -9,6 +9,7 @@
 #include "link/device_link.h"
 #include "link/protocol_waits.h"
 #include "maintenance/search/network_search.h"
+#include "maintenance/search/probe_replies.h"
 #include "maintenance/search/serial_search.h"
 #include "platform/serial_port.h"
 #include "platform/serial_port_directory.h"
@@ -23,7 +24,6 @@ namespace doralix::cli {
 namespace {
 
 constexpr int kHighestId = 99;
-constexpr int kProbeSkip = 4;
 
 struct SearchRequest
 {
@@ -138,7 +138,7 @@ QByteArray ReadSerialNumber(const search::SerialFind &found)
     QByteArray serialNumber;
     if (search::OpenSearchPort(found.port, found.mode)) {
         for (int attempt = 0; attempt < kSerialSearchAttempts && serialNumber.isEmpty(); ++attempt) {
-            const TransactionReply reply = Link().Transact(found.deviceId + cmd::ReadSerialNumber, kProbeSkip);
+            const TransactionReply reply = Link().Transact(found.deviceId + cmd::ReadSerialNumber, search::kProbeSkip);
             if (reply.Good())
                 serialNumber = reply.data;
         }

@@ -17,7 +17,6 @@ inline constexpr char kRequestStart = 0x01;
 inline constexpr char kRequestEnd = 0x02;
 inline constexpr char kReplyStart = 0x03;
 inline constexpr char kReplyEnd = 0x04;
-inline constexpr char kRefusalMark = 0x0E;
 
 // Every frame is built in a buffer of kFrameBufferSize.
 // A request frame is the text plus 7 bytes of framing.

@@ -4,8 +4,6 @@ namespace doralix {
 
 namespace {
 
-constexpr char kRefusalMark = 0x0E;
-
 void CutAtNul(QByteArray &bytes)
 {
     const qsizetype nul = bytes.indexOf('\0');

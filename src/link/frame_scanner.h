@@ -18,6 +18,8 @@
 namespace doralix {
 
 inline constexpr char kFrameTerminator = 0x0D;
+// The first byte of a refusal's data, a letter following it.
+inline constexpr char kRefusalMark = 0x0E;
 // Every reply is collected in a buffer of this size.
 inline constexpr int kFrameBufferSize = 2048;
 

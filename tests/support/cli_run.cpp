@@ -1,6 +1,7 @@
 #include "support/cli_run.h"
 
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
 
 namespace doralix::test {
@@ -34,6 +35,16 @@ CliRun FinishCli(QProcess &process, int limitMs)
     }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromLocal8Bit(process.readAllStandardOutput()), QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+void AddTransportRows()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::newRow("tcp") << "tcp";
+    QTest::newRow("udp") << "udp";
+#ifdef Q_OS_UNIX
+    QTest::newRow("serial as COM7") << "serial";
+#endif
 }
 
 } // namespace doralix::test

@@ -26,4 +26,8 @@ CliRun RunCli(const QStringList &arguments, int limitMs = kCliRunLimitMs);
 // output as it comes) to end.
 CliRun FinishCli(QProcess &process, int limitMs = kCliRunLimitMs);
 
+// The transports a test runs doralix-cli over, as the rows of a "transport"
+// column: "tcp", "udp" and, on Unix, "serial" (a pseudo-terminal named COM7).
+void AddTransportRows();
+
 } // namespace doralix::test

@@ -1,17 +1,16 @@
 #include "cards/core/card_enrolment.h"
 
 #include "cards/core/card_exchange.h"
+#include "cards/records/card_wire.h"
 #include "cards/records/character_classes.h"
 #include "link/command_index.h"
-
-#include <algorithm>
 
 namespace doralix::cards {
 
 namespace {
 
 constexpr int kCardNoWidth = 4;
-constexpr int kPollReplyLength = kCardNoWidth + 16;
+constexpr int kPollReplyLength = kCardNoWidth + kCardIdLength;
 // The system item that holds the card-ID length.
 constexpr char kCardIdBitsItem[] = "72";
 constexpr int kFallbackCardNo = 1;
@@ -28,11 +27,8 @@ TransactionReply Send(const char *letters, const QByteArray &data)
 
 QString NormaliseEnrolmentCardNo(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    bool ok = !trimmed.isEmpty() && std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); });
-    const int value = ok ? trimmed.toInt(&ok) : 0;
-    const int cardNo = ok && value <= kLastEnrolmentCardNo ? value : kFallbackCardNo;
-    return QStringLiteral("%1").arg(cardNo, kCardNoWidth, 10, QLatin1Char('0'));
+    const std::optional<int> value = DigitsValue(text.trimmed());
+    return CardNumberDisplay(value && *value <= kLastEnrolmentCardNo ? *value : kFallbackCardNo);
 }
 
 std::optional<LearntCard> ParseEnrolmentPoll(const QByteArray &replyData)

@@ -2,15 +2,15 @@
 
 #include "cards/core/desk_reader_protocol.h"
 #include "cards/core/transfer_monitor.h"
+#include "cards/records/card_wire.h"
+#include "cards/records/character_classes.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace doralix::cards {
 
 namespace {
 
-constexpr int kCardNoDigits = 4;
 constexpr int kAppNoDigits = 2;
 constexpr int kDefaultAppNo = 1;
 constexpr char kNewCardType[] = "0";
@@ -20,16 +20,6 @@ QString WithoutBlanks(const QString &text)
     QString result = text;
     result.remove(u' ');
     return result.trimmed();
-}
-
-// A text of decimal digits only, as a number; nullopt otherwise.
-std::optional<int> DigitsValue(const QString &text)
-{
-    if (text.isEmpty() || !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return std::nullopt;
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
 }
 
 QString NormalisedId(const QString &cardId)
@@ -47,7 +37,7 @@ bool PendingCard::IsPending() const
 CardRecord PendingCardRow(const PendingCard &pending, int rowNumber)
 {
     CardRecord card;
-    card.cardNo = ZeroFilled(DigitsValue(WithoutBlanks(pending.cardNo)).value_or(rowNumber), kCardNoDigits);
+    card.cardNo = CardNumberDisplay(DigitsValue(WithoutBlanks(pending.cardNo)).value_or(rowNumber));
     card.cardId = pending.cardId;
     card.appNo = ZeroFilled(DigitsValue(WithoutBlanks(pending.appNo)).value_or(kDefaultAppNo), kAppNoDigits);
     card.type = QString::fromLatin1(kNewCardType);

@@ -22,10 +22,7 @@ void DeskReaderSearch::Start(const QStringList &ports)
     m_foundPort.clear();
     m_pollCommand.clear();
     // From the event loop, like every later step.
-    QTimer::singleShot(0, this, [this, run = m_run] {
-        if (run == m_run)
-            TryPort();
-    });
+    QueueTryPort();
 }
 
 void DeskReaderSearch::Cancel()
@@ -93,6 +90,11 @@ void DeskReaderSearch::NextPort()
     ++m_port;
     // Through the event loop: a long list of ports that cannot be opened
     // neither deepens the stack nor holds the window.
+    QueueTryPort();
+}
+
+void DeskReaderSearch::QueueTryPort()
+{
     QTimer::singleShot(0, this, [this, run = m_run] {
         if (run == m_run)
             TryPort();

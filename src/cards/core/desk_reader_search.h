@@ -44,6 +44,8 @@ private:
     void Probe();
     void ProbeAnswered(const TransactionReply &reply);
     void NextPort();
+    // TryPort from the event loop, unless the search was started again or ended first.
+    void QueueTryPort();
     void End(bool found);
 
     AuxChannel &m_channel;

@@ -284,8 +284,8 @@ void TfrmCardData::ApplyCaptions()
     setWindowTitle(Text(text::kCardData));
     pcCardData->setTabText(pcCardData->indexOf(ts01), Text(text::kCardDataTab));
     pcCardData->setTabText(pcCardData->indexOf(ts02), Text(text::kAddCardTab));
-    lblStartCardNo->setText(Text(text::kCardNoFrom) + u':');
-    lblEndCardNo->setText(Text(text::kCardNoTo) + u':');
+    lblStartCardNo->setText(TextWithColon(text::kCardNoFrom));
+    lblEndCardNo->setText(TextWithColon(text::kCardNoTo));
     for (const ButtonCaption &entry : kButtonCaptions) {
         QPushButton *button = this->*entry.button;
         button->setText(Text(entry.text));
@@ -445,10 +445,10 @@ void TfrmCardData::ShowRecordCount()
     SetStatusText(1, QStringLiteral(" Record Count : ") + QString::number(m_model->CardCount()));
 }
 
-void TfrmCardData::ClearStatus()
+void TfrmCardData::ShowStatusLine(const QString &text)
 {
     SetStatusText(0, QString());
-    SetStatusText(1, QString());
+    SetStatusText(1, text);
 }
 
 void TfrmCardData::CentrePanel(QWidget &panel, int raise) const

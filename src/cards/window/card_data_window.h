@@ -92,8 +92,10 @@ public:
     void ShowOperationState(const QString &statusLine, int selectRow);
     // A box captioned "System Message" (none under SilentMode).
     void ShowSystemMessage(const QString &text);
+    // Panel 0 emptied, `text` in panel 1.
+    void ShowStatusLine(const QString &text);
     // Both status panels emptied.
-    void ClearStatus();
+    void ClearStatus() { ShowStatusLine(QString()); }
     // The right-hand button panel and the grid page, enabled or not.
     void SetControlsEnabled(bool enabled);
     // A panel shown over the window (the enrolment monitor, the desk reader

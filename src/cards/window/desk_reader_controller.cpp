@@ -90,15 +90,13 @@ void DeskReaderController::btnAddCardClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_hourglass = true;
     m_window.SetControlsEnabled(false);
-    m_window.SetStatusText(0, QString());
-    m_window.SetStatusText(1, QString(QChar(kFullWidthSpace)) + Text(text::kScanningForDeskReader));
+    m_window.ShowStatusLine(QString(QChar(kFullWidthSpace)) + Text(text::kScanningForDeskReader));
     m_search.Start(m_portNames());
 }
 
 void DeskReaderController::ShowPortStatus(const QString &port)
 {
-    m_window.SetStatusText(0, QString());
-    m_window.SetStatusText(1, port + u' ' + Text(text::kScanningForDeskReader));
+    m_window.ShowStatusLine(port + u' ' + Text(text::kScanningForDeskReader));
 }
 
 void DeskReaderController::EndSearchFrame()
@@ -127,8 +125,7 @@ void DeskReaderController::SearchFinished(bool found)
     panel.show();
     m_window.shpStatus->SetColour(BlinkingIndicator::Blue());
     m_window.shpStatus->show();
-    m_window.SetStatusText(0, QString());
-    m_window.SetStatusText(1, Text(text::kPleasePunchCard));
+    m_window.ShowStatusLine(Text(text::kPleasePunchCard));
     panel.pnlTitle->setText(Text(text::kPleasePunchCard));
     m_polling = true;
     SetPollFlag(kPollMayRun);

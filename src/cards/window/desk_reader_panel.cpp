@@ -21,8 +21,6 @@ QLineEdit *Edit(const char *name, int maxLength, QWidget *parent)
     return edit;
 }
 
-QString WithColon(TextId id) { return Text(id) + u':'; }
-
 } // namespace
 
 DeskReaderPanel::DeskReaderPanel(QWidget *window) : QFrame(window)
@@ -67,11 +65,11 @@ DeskReaderPanel::DeskReaderPanel(QWidget *window) : QFrame(window)
 void DeskReaderPanel::ApplyCaptions()
 {
     pnlTitle->setText(Text(text::kPleasePunchCard));
-    m_cardNoLabel->setText(WithColon(text::kCardNo));
-    m_cardIdLabel->setText(WithColon(text::kCardId));
-    m_appNoLabel->setText(WithColon(text::kAppNo));
-    m_apbLabel->setText(WithColon(text::kApb));
-    m_pinLabel->setText(WithColon(text::kCardPin));
+    m_cardNoLabel->setText(TextWithColon(text::kCardNo));
+    m_cardIdLabel->setText(TextWithColon(text::kCardId));
+    m_appNoLabel->setText(TextWithColon(text::kAppNo));
+    m_apbLabel->setText(TextWithColon(text::kApb));
+    m_pinLabel->setText(TextWithColon(text::kCardPin));
     btnStop->setText(Text(text::kStopPunchCard));
     cbxAPB->clear();
     cbxAPB->addItems({Text(text::kApbCheck), Text(text::kApbNoCheck)});

@@ -36,8 +36,7 @@ public:
             m_disabled << child;
         }
         PumpEvents();
-        m_window.SetStatusText(0, QString());
-        m_window.SetStatusText(1, Text(text::kWriting) + QStringLiteral("  "));
+        m_window.ShowStatusLine(Text(text::kWriting) + QStringLiteral("  "));
     }
     ~CommandFrame()
     {

@@ -2,24 +2,9 @@
 
 #include "link/command_index.h"
 #include "link/protocol_waits.h"
+#include "maintenance/search/probe_replies.h"
 
 namespace doralix::search {
-
-namespace {
-
-// Every probe request is the two-digit ID and two letters; the reply data
-// follows their echo.
-constexpr int kProbeSkip = 4;
-// A serial-number or version reply carries more than this many characters.
-constexpr int kShortestRejected = 7;
-constexpr int kSearchProbeLength = 2;
-
-QByteArray IdText(int id)
-{
-    return QByteArray::number(id).rightJustified(2, '0');
-}
-
-} // namespace
 
 HostProbe::HostProbe(const QString &address, quint16 port, int firstId, int lastId, QObject *parent)
     : QObject(parent), m_address(address), m_port(port), m_firstId(firstId), m_lastId(lastId), m_exchange(m_socket)
@@ -65,7 +50,7 @@ void HostProbe::Send(Step step)
     const char *letters = step == Step::SerialNumber ? cmd::ReadSerialNumber
                           : step == Step::SearchProbe ? cmd::SearchProbe
                                                       : cmd::ReadVersion;
-    const QByteArray id = IdText(m_id);
+    const QByteArray id = ProbeId(m_id);
     emit Probing(m_address, id);
     m_exchange.Start(id + letters, kProbeSkip);
 }
@@ -74,19 +59,19 @@ void HostProbe::ReplyEnded(int length, const QByteArray &data)
 {
     switch (m_step) {
     case Step::SerialNumber:
-        if (length > kShortestRejected) {
+        if (AnswersWithDetails(length)) {
             m_serialNumber = data;
             m_round = 0;
             return Send(Step::SearchProbe);
         }
         return NextId();
     case Step::SearchProbe:
-        if (length == kSearchProbeLength)
+        if (AnswersSearchProbe(length))
             return Send(Step::Version);
         return NextConfirmation();
     case Step::Version:
-        if (length > kShortestRejected) {
-            const NetworkFind found{m_socket.peerAddress().toString(), m_port, IdText(m_id), m_serialNumber};
+        if (AnswersWithDetails(length)) {
+            const NetworkFind found{m_socket.peerAddress().toString(), m_port, ProbeId(m_id), m_serialNumber};
             emit Found(found);
             return Finish();
         }

@@ -3,15 +3,12 @@
 #include "link/command_index.h"
 #include "link/device_link.h"
 #include "link/protocol_waits.h"
+#include "maintenance/search/probe_replies.h"
 #include "platform/serial_port_directory.h"
 
 namespace doralix::search {
 
 namespace {
-
-constexpr int kProbeSkip = 4; // two-digit ID and two letters
-bool ProbeAnswered(int length) { return length == 2; }
-bool VersionAnswered(int length) { return length >= 8; }
 
 bool IsDevicePath(const QString &port)
 {
@@ -73,11 +70,11 @@ std::optional<QByteArray> SerialSearch::ProbePortMode(const QString &port, const
 {
     std::optional<QByteArray> found;
     for (int id = plan.firstId; id <= plan.lastId && !found && !m_cancelled; ++id) {
-        const QByteArray id2 = QByteArray::number(id).rightJustified(2, '0');
+        const QByteArray id2 = ProbeId(id);
         monitor.Probing(port, mode, id2);
         if (m_cancelled || !OpenSearchPort(port, mode))
             continue;
-        if (Ask(id2 + cmd::SearchProbe, ProbeAnswered) && Ask(id2 + cmd::ReadVersion, VersionAnswered))
+        if (Ask(id2 + cmd::SearchProbe, AnswersSearchProbe) && Ask(id2 + cmd::ReadVersion, AnswersWithDetails))
             found = id2;
         Link().CloseLink();
     }

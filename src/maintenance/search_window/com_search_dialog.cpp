@@ -3,14 +3,13 @@
 #include "link/device_link.h"
 #include "maintenance/search/search_boxes.h"
 #include "maintenance/search_window/search_buttons.h"
+#include "maintenance/search_window/search_dialog_parts.h"
 #include "maintenance/search_window/search_status_bar.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
 #include "platform/serial_port.h"
 #include "platform/serial_port_directory.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
-#include "shell/main_window/input_filters.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,19 +26,6 @@ namespace doralix {
 namespace {
 constexpr std::chrono::milliseconds kMarkerBlink{100};
 constexpr int kIdLength = 2;
-
-QString WithColon(TextId id) { return Text(id) + u':'; }
-
-QLineEdit *IdBox(const char *name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(QStringLiteral("01"), parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(kIdLength);
-    AcceptDigitsOnly(edit);
-    // Wide enough for its digits, no wider.
-    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(edit->maxLength() + 2, u'0')) + 12);
-    return edit;
-}
 
 void Select(QComboBox *list, const QString &text)
 {
@@ -94,8 +80,8 @@ TfrmComSearch::TfrmComSearch(QWidget *parent, PortLister ports)
     Select(cbxBaudRate, QString::fromLatin1(kDefaultSerialMode));
     lblDeviceId = new QLabel(this);
     lblDeviceId->setObjectName(QStringLiteral("lblDeviceId"));
-    edID01 = IdBox("edID01", this);
-    edID02 = IdBox("edID02", this);
+    edID01 = NewDigitBox(this, "edID01", kIdLength, QStringLiteral("01"));
+    edID02 = NewDigitBox(this, "edID02", kIdLength, QStringLiteral("01"));
     NewSearchButtons(this, btnSearch, btnCancel, btnExit);
     m_status = new SearchStatusBar(kMarkerBlink, this);
 
@@ -132,12 +118,10 @@ TfrmComSearch::~TfrmComSearch() = default;
 void TfrmComSearch::ApplyCaptions()
 {
     setWindowTitle(Text(text::kSearchDeviceCaption));
-    lblPort01->setText(WithColon(text::kSerialPort));
-    lblBaudRate->setText(WithColon(text::kBaudRate));
-    lblDeviceId->setText(WithColon(text::kDeviceId));
-    btnSearch->setText(Text(text::kSearchDevice));
-    btnCancel->setText(Text(text::kCancel));
-    btnExit->setText(Text(text::kExitButton));
+    lblPort01->setText(TextWithColon(text::kSerialPort));
+    lblBaudRate->setText(TextWithColon(text::kBaudRate));
+    lblDeviceId->setText(TextWithColon(text::kDeviceId));
+    CaptionSearchButtons(btnSearch, btnCancel, btnExit);
 }
 
 void TfrmComSearch::BuildPortList()
@@ -208,13 +192,9 @@ void TfrmComSearch::tmrSearchTimer()
     m_searching = false;
     if (m_closing)
         return;
-    if (m_found) {
-        ShowMessage(this, Text(text::kSystemMessage),
-                    Text(text::kSucceededInFinding) + QStringLiteral("  ") + follower.lastPort + QStringLiteral("  ")
-                        + m_found->mode + QStringLiteral("  ") + QString::fromLatin1(m_found->deviceId) + u' ');
-    } else {
-        ShowMessage(this, Text(text::kSystemMessage), Text(text::kCouldntFind) + u'!');
-    }
+    ShowSearchOutcome(this, m_found ? follower.lastPort + QStringLiteral("  ") + m_found->mode + QStringLiteral("  ")
+                                          + QString::fromLatin1(m_found->deviceId)
+                                    : QString());
 }
 
 void TfrmComSearch::reject()

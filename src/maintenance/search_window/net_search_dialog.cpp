@@ -3,11 +3,10 @@
 #include "link/device_link.h"
 #include "link/protocol_waits.h"
 #include "maintenance/search_window/search_buttons.h"
+#include "maintenance/search_window/search_dialog_parts.h"
 #include "maintenance/search_window/search_status_bar.h"
-#include "platform/dialogs.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
-#include "shell/main_window/input_filters.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,19 +28,6 @@ constexpr std::chrono::milliseconds kCountdownTick{800};
 constexpr int kAddressBoxLength = 3, kPortLength = 5, kIdLength = 2;
 enum FoundColumn { kAddressColumn, kPortColumn, kIdColumn, kSerialColumn, kFoundColumns };
 
-QString WithColon(TextId id) { return Text(id) + u':'; }
-
-QLineEdit *Box(const char *name, int maxLength, const QString &text, QWidget *parent)
-{
-    auto *edit = new QLineEdit(text, parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
-    AcceptDigitsOnly(edit);
-    // Wide enough for its digits, no wider.
-    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(edit->maxLength() + 2, u'0')) + 12);
-    return edit;
-}
-
 // The last number of an IPv4 address text.
 QString HostNumber(const QString &address)
 {
@@ -53,14 +39,14 @@ TfrmNetSearch::TfrmNetSearch(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmNetSearch"));
-    edtIP01 = Box("edtIP01", kAddressBoxLength, QStringLiteral("192"), this);
-    edtIP02 = Box("edtIP02", kAddressBoxLength, QStringLiteral("168"), this);
-    edtIP03 = Box("edtIP03", kAddressBoxLength, QStringLiteral("1"), this);
-    edtIP04 = Box("edtIP04", kAddressBoxLength, QStringLiteral("101"), this);
-    edtIP05 = Box("edtIP05", kAddressBoxLength, QStringLiteral("101"), this);
-    edtPort = Box("edtPort", kPortLength, QString::number(kDefaultNetworkPort), this);
-    edID01 = Box("edID01", kIdLength, QStringLiteral("01"), this);
-    edID02 = Box("edID02", kIdLength, QStringLiteral("01"), this);
+    edtIP01 = NewDigitBox(this, "edtIP01", kAddressBoxLength, QStringLiteral("192"));
+    edtIP02 = NewDigitBox(this, "edtIP02", kAddressBoxLength, QStringLiteral("168"));
+    edtIP03 = NewDigitBox(this, "edtIP03", kAddressBoxLength, QStringLiteral("1"));
+    edtIP04 = NewDigitBox(this, "edtIP04", kAddressBoxLength, QStringLiteral("101"));
+    edtIP05 = NewDigitBox(this, "edtIP05", kAddressBoxLength, QStringLiteral("101"));
+    edtPort = NewDigitBox(this, "edtPort", kPortLength, QString::number(kDefaultNetworkPort));
+    edID01 = NewDigitBox(this, "edID01", kIdLength, QStringLiteral("01"));
+    edID02 = NewDigitBox(this, "edID02", kIdLength, QStringLiteral("01"));
     for (QLineEdit *box : {edtIP01, edtIP02, edtIP03, edtIP04, edtIP05})
         box->installEventFilter(this);
     lblIp = new QLabel(QStringLiteral("IP:"), this);
@@ -139,11 +125,9 @@ TfrmNetSearch::~TfrmNetSearch() = default;
 void TfrmNetSearch::ApplyCaptions()
 {
     setWindowTitle(Text(text::kSearchDeviceCaption));
-    lblPort->setText(WithColon(text::kTcpDestinationPort));
-    lblDeviceId->setText(WithColon(text::kDeviceId));
-    btnSearch->setText(Text(text::kSearchDevice));
-    btnCancel->setText(Text(text::kCancel));
-    btnExit->setText(Text(text::kExitButton));
+    lblPort->setText(TextWithColon(text::kTcpDestinationPort));
+    lblDeviceId->setText(TextWithColon(text::kDeviceId));
+    CaptionSearchButtons(btnSearch, btnCancel, btnExit);
     lvFound->setHeaderLabels({QStringLiteral("IP"), Text(text::kTcpDestinationPort), Text(text::kDeviceId),
                               Text(text::kSerialNumber)});
 }
@@ -251,13 +235,10 @@ void TfrmNetSearch::SearchFinished()
     SetSearchingControls(false);
     m_status->Clear();
     m_statusLine.clear();
-    if (const auto found = Found()) {
-        ShowMessage(this, Text(text::kSystemMessage),
-                    Text(text::kSucceededInFinding) + QStringLiteral("  ") + found->host + u':' + edtPort->text()
-                        + QStringLiteral("  ") + QString::fromLatin1(found->deviceId) + u' ');
-    } else {
-        ShowMessage(this, Text(text::kSystemMessage), Text(text::kCouldntFind) + u'!');
-    }
+    const auto found = Found();
+    ShowSearchOutcome(this, found ? found->host + u':' + edtPort->text() + QStringLiteral("  ")
+                                        + QString::fromLatin1(found->deviceId)
+                                  : QString());
 }
 
 bool TfrmNetSearch::AddressBoxKey(QLineEdit *box, const QString &typed)

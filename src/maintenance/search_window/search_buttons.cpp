@@ -1,5 +1,8 @@
 #include "maintenance/search_window/search_buttons.h"
 
+#include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
+
 #include <QPushButton>
 
 namespace doralix {
@@ -24,6 +27,13 @@ void ShowSearchButtons(QPushButton *search, QPushButton *cancel, QPushButton *ex
     search->setVisible(!searching);
     if (searching)
         cancel->raise();
+}
+
+void CaptionSearchButtons(QPushButton *search, QPushButton *cancel, QPushButton *exit)
+{
+    search->setText(Text(text::kSearchDevice));
+    cancel->setText(Text(text::kCancel));
+    exit->setText(Text(text::kExitButton));
 }
 
 } // namespace doralix

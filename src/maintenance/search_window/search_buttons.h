@@ -12,4 +12,7 @@ void NewSearchButtons(QWidget *parent, QPushButton *&search, QPushButton *&cance
 
 void ShowSearchButtons(QPushButton *search, QPushButton *cancel, QPushButton *exit, bool searching);
 
+// Their captions in the current language.
+void CaptionSearchButtons(QPushButton *search, QPushButton *cancel, QPushButton *exit);
+
 } // namespace doralix

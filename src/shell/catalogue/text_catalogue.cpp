@@ -95,6 +95,11 @@ QString Text(TextId id)
     return Text(id, g_languageIndex);
 }
 
+QString TextWithColon(TextId id)
+{
+    return Text(id) + u':';
+}
+
 QString Text(TextId id, int language)
 {
     const QList<CatalogueRow> &rows = Catalogue();

@@ -34,6 +34,9 @@ void SetLanguageIndex(int index);
 // Entry `id` in the current language / in `language`; empty for an unknown id.
 QString Text(TextId id);
 QString Text(TextId id, int language);
+// Entry `id` in the current language with a colon after it, as a label
+// before a box reads.
+QString TextWithColon(TextId id);
 
 // Announces language changes to every open window.
 class LanguageNotifier : public QObject

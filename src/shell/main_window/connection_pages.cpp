@@ -16,8 +16,6 @@ namespace doralix {
 namespace {
 constexpr int kAddressLength = 4, kUdpAddressLength = 5, kSerialLength = 8, kIpLength = 15, kPortLength = 5;
 const QString kDefaultPortText = QStringLiteral("5001");
-
-QString WithColon(TextId id) { return Text(id) + u':'; }
 } // namespace
 
 const QStringList &SerialModeEntries()
@@ -187,14 +185,14 @@ void ConnectionPages::ApplyTexts()
     btnComSearch->setToolTip(Text(text::kSearchDeviceHint));
     btnTcpSearch->setToolTip(Text(text::kSearchDeviceHint));
     for (QLabel *label : {lblComDeviceID, lblTcpDeviceID, lblUdpDeviceID})
-        label->setText(WithColon(text::kDeviceId));
-    lblComPort->setText(WithColon(text::kSerialPort));
-    lblTcpPort->setText(WithColon(text::kTcpDestinationPort));
-    lblUdpDestPort->setText(WithColon(text::kUdpDestinationPort));
-    lblUdpLocalPort->setText(WithColon(text::kLocalPort));
-    lblBaudRate->setText(WithColon(text::kBaudRate));
-    lblComSerial->setText(WithColon(text::kSerialNumber));
-    lblTcpSerial->setText(WithColon(text::kSerialNumber));
+        label->setText(TextWithColon(text::kDeviceId));
+    lblComPort->setText(TextWithColon(text::kSerialPort));
+    lblTcpPort->setText(TextWithColon(text::kTcpDestinationPort));
+    lblUdpDestPort->setText(TextWithColon(text::kUdpDestinationPort));
+    lblUdpLocalPort->setText(TextWithColon(text::kLocalPort));
+    lblBaudRate->setText(TextWithColon(text::kBaudRate));
+    lblComSerial->setText(TextWithColon(text::kSerialNumber));
+    lblTcpSerial->setText(TextWithColon(text::kSerialNumber));
     lblTcpIP->setText(QStringLiteral("IP:"));
     lblUdpIP->setText(QStringLiteral("IP:"));
 }

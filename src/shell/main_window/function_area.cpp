@@ -18,8 +18,6 @@ namespace doralix {
 
 namespace {
 constexpr int kAddressLength = 4;
-
-QString WithColon(TextId id) { return Text(id) + u':'; }
 } // namespace
 
 FunctionArea::FunctionArea(QWidget *parent) : QWidget(parent)
@@ -205,10 +203,10 @@ void FunctionArea::ApplyTexts()
     btnReboot->setText(Text(text::kSystemReboot));
     btnInitial->setText(Text(text::kSystemInitial));
 
-    lblLoopErrors->setText(WithColon(text::kError));
-    lblSetIDAddress->setText(WithColon(text::kDeviceId));
-    lblSerial->setText(WithColon(text::kSerialNumber));
-    lblVersion->setText(WithColon(text::kVersion));
+    lblLoopErrors->setText(TextWithColon(text::kError));
+    lblSetIDAddress->setText(TextWithColon(text::kDeviceId));
+    lblSerial->setText(TextWithColon(text::kSerialNumber));
+    lblVersion->setText(TextWithColon(text::kVersion));
     lblSystemTime->setText(Text(text::kSystemTime));
     lblDeviceTime->setText(Text(text::kDeviceTime));
     // The language buttons keep their own fonts whatever the window's font.
