@@ -131,8 +131,8 @@ void TfrmDownload::FormShow()
     run->setText(Text(title));
     run->show();
     run->setDefault(true);
-    lbl01->setText(Text(text::kParameterFilePath) + u':');
-    lbl02->setText(Text(text::kCardDataFile) + u':');
+    lbl01->setText(TextWithColon(text::kParameterFilePath));
+    lbl02->setText(TextWithColon(text::kCardDataFile));
     btnExit->setText(Text(text::kExitButton));
     unsetCursor();
 }

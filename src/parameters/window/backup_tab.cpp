@@ -77,8 +77,8 @@ void BackupTab::ApplyCaptions()
     btnBackup->setToolTip(Text(text::kReadFromDevice));
     btnRestore->setText(Text(text::kWriteToDevice));
     btnRestore->setToolTip(Text(text::kWriteToDevice));
-    findChild<QLabel *>(QStringLiteral("lbl101"))->setText(Text(text::kExportPath) + QLatin1Char(':'));
-    findChild<QLabel *>(QStringLiteral("lbl102"))->setText(Text(text::kImportPath) + QLatin1Char(':'));
+    findChild<QLabel *>(QStringLiteral("lbl101"))->setText(TextWithColon(text::kExportPath));
+    findChild<QLabel *>(QStringLiteral("lbl102"))->setText(TextWithColon(text::kImportPath));
 }
 
 void BackupTab::EnableSequences(bool enabled)

@@ -64,7 +64,7 @@ void DiSetTab::BuildInputPage()
         AddCaption(group, [input] { return InputName(input); });
         auto *layout = new QGridLayout(group);
         auto *status = new QLabel(group);
-        AddCaption(status, [] { return Text(text::kDiStatus) + QLatin1Char(':'); });
+        AddCaption(status, [] { return TextWithColon(text::kDiStatus); });
         // The lists and, for a message, what they hold.
         const std::array<std::tuple<const char *, QStringList, int, QString>, 3> lists{{
             {"cmbDiSet_SensorMode", ModeEntries(), DiModeField(index), QString()},

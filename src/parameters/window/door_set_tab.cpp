@@ -197,11 +197,11 @@ void DoorSetTab::ApplyCaptions()
     for (int number = 1; number <= kDoorCount; ++number) {
         Door &door = m_doors[std::size_t(number - 1)];
         door.box->setTitle(Text(DoorCaption(number)));
-        door.pinLabel->setText(Text(text::kSecurityPin) + QLatin1Char(':'));
+        door.pinLabel->setText(TextWithColon(text::kSecurityPin));
         door.relay->setTitle(Text(text::kOpenDoorRelay));
-        door.timeLabel->setText(Text(text::kDoorOpenTime) + QLatin1Char(':'));
+        door.timeLabel->setText(TextWithColon(text::kDoorOpenTime));
         door.sensor->setTitle(Text(text::kDoorSensor));
-        door.statusLabel->setText(Text(text::kDoorStatus) + QLatin1Char(':'));
+        door.statusLabel->setText(TextWithColon(text::kDoorStatus));
     }
 }
 

@@ -106,7 +106,7 @@ void FlowTab::ApplyEditorCaptions()
 {
     for (int field = 0; field < kFlowFieldCount; ++field) {
         const TextId caption = kControls[std::size_t(field)].caption;
-        m_labels[std::size_t(field)]->setText(field == kEventTypeField ? Text(caption) + QLatin1Char(':') : Text(caption));
+        m_labels[std::size_t(field)]->setText(field == kEventTypeField ? TextWithColon(caption) : Text(caption));
         QComboBox *box = m_boxes[std::size_t(field)];
         const FlowItemList *list = m_lists[std::size_t(field)];
         if (!box || !list)

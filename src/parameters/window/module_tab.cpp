@@ -146,7 +146,7 @@ void ModuleTab::PrepareTables()
 
 void ModuleTab::ApplyCaptions()
 {
-    m_item76.label->setText(Text(FindSystemItem(kModuleItem)->labelEntry) + QLatin1Char(':'));
+    m_item76.label->setText(TextWithColon(FindSystemItem(kModuleItem)->labelEntry));
 }
 
 bool ModuleTab::Shows(const ReadStep &step) const

@@ -147,7 +147,7 @@ void SetTab::AddHolidayAndWeekTables(const char *holidayPage, const char *holida
 
 void SetTab::ApplyCaptions()
 {
-    m_numberLabel->setText(Text(m_numberCaption) + QLatin1Char(':'));
+    m_numberLabel->setText(TextWithColon(m_numberCaption));
     m_get->setToolTip(Text(text::kReadFromDevice));
     m_set->setToolTip(Text(text::kWriteToDevice));
     for (const PageCaption &page : m_pageCaptions)

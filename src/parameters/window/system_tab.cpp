@@ -131,9 +131,9 @@ QGroupBox *SystemTab::BuildPushButtons()
 
 void SystemTab::ApplyCaptions()
 {
-    findChild<QLabel *>(QStringLiteral("lbl00"))->setText(Text(text::kControllerId) + QLatin1Char(':'));
+    findChild<QLabel *>(QStringLiteral("lbl00"))->setText(TextWithColon(text::kControllerId));
     for (const ItemRow &row : m_items)
-        row.label->setText(Text(FindSystemItem(row.read->property(kTagProperty).toInt())->labelEntry) + QLatin1Char(':'));
+        row.label->setText(TextWithColon(FindSystemItem(row.read->property(kTagProperty).toInt())->labelEntry));
     m_gboxPushButton->setTitle(Text(text::kPushButtonSetup));
 }
 

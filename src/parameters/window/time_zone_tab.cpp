@@ -54,7 +54,7 @@ TimeZoneTab::TimeZoneTab(ParameterHost &host, QWidget *parent) : ListTab(host, k
 void TimeZoneTab::ApplyEditorCaptions()
 {
     for (int period = 0; period < kPeriodCount; ++period)
-        m_labels[std::size_t(period)]->setText(Text(kPeriodCaptions[std::size_t(period)]) + QLatin1Char(':'));
+        m_labels[std::size_t(period)]->setText(TextWithColon(kPeriodCaptions[std::size_t(period)]));
     for (int value = kEmptyPeriod; value <= kWholeDayPeriod; ++value)
         ShowPeriodItem(value);
 }
