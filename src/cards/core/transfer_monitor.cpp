@@ -13,6 +13,8 @@ QString TransferMonitor::Label(ProgressLabel label) const
         return QStringLiteral("Writing ...");
     case ProgressLabel::Deleting:
         return QStringLiteral("Deleting All Cards .....");
+    case ProgressLabel::DeletingCards:
+        return QStringLiteral("Deleting ...");
     }
     return {};
 }

@@ -7,7 +7,8 @@
 
 namespace doralix::cards {
 
-enum class ProgressLabel { Reading, Writing, Deleting };
+// Deleting: every card (delete-all); DeletingCards: one card at a time.
+enum class ProgressLabel { Reading, Writing, Deleting, DeletingCards };
 
 class TransferMonitor
 {
