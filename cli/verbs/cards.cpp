@@ -12,6 +12,7 @@
 #include "cli/progress_meter.h"
 #include "cli/transfer_meter.h"
 #include "cli/verbs/cards_enrolment.h"
+#include "cli/verbs/cards_sync.h"
 #include "cli/verbs/verbs.h"
 
 #include "cards/core/card_file.h"
@@ -237,23 +238,25 @@ Verb CardsVerb()
     verb.synopsis = QStringLiteral("cards read [--from N] [--to N] --out FILE [--keep-partial]\n"
                                    "cards write FILE [--high-speed] [--show-text] [--delete-all] [--skip-bad]\n"
                                    "cards delete-all\n")
-                    + QLatin1String(kEnrolmentSynopsis);
+                    + QLatin1String(kSyncSynopsis) + u'\n' + QLatin1String(kEnrolmentSynopsis);
     verb.description = QStringLiteral(
         "read cards N..M (default 1..9999, within 1..100000) into a card file, written only when every number was "
         "read (--keep-partial writes the cards read and lists the missing numbers, exit status still 1); write a "
         "card file to the controller (one card per exchange, or 20 with --high-speed; --show-text sends the show "
         "texts in the code page of the language the program last ran in): every line is checked first and nothing "
         "is sent while one is bad, unless --skip-bad sends the others (exit status 1); delete every card; ")
-                       + QLatin1String(kEnrolmentDescription);
+                       + QLatin1String(kSyncDescription) + QStringLiteral("; ") + QLatin1String(kEnrolmentDescription);
     verb.minArgs = 1;
     verb.maxArgs = 9;
     verb.checkArgs = [](const QStringList &args, QTextStream &err) {
         const QString sub = args.value(0);
         if (IsEnrolmentSubCommand(sub))
             return CheckEnrolmentArguments(sub, args.mid(1), err);
+        if (IsSyncSubCommand(sub))
+            return CheckSyncArguments(sub, args.mid(1), err);
         if (sub != u"read" && sub != u"write" && sub != u"delete-all") {
             err << "cards: unknown sub-command \"" << sub
-                << "\" (read, write, delete-all, delete, id-bits or enrol)\n";
+                << "\" (read, write, delete-all, diff, sync, delete, id-bits or enrol)\n";
             return false;
         }
         CardsOptions options;
@@ -263,6 +266,8 @@ Verb CardsVerb()
         const QString sub = ctx.args[0];
         if (IsEnrolmentSubCommand(sub))
             return RunEnrolmentSubCommand(sub, ctx);
+        if (IsSyncSubCommand(sub))
+            return RunSyncSubCommand(sub, ctx);
         CardsOptions options;
         if (sub != u"read" && sub != u"write" && sub != u"delete-all")
             return kExitUsage;
