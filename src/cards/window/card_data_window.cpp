@@ -73,6 +73,8 @@ constexpr ButtonCaption kButtonCaptions[] = {
     {&TfrmCardData::btnReadFile, text::kReadFromFile, true},
     {&TfrmCardData::btnSaveFile, text::kWriteToFile, true},
     {&TfrmCardData::btnClear, text::kClearScreenData, false},
+    {&TfrmCardData::btnCompare, text::kCompare, false},
+    {&TfrmCardData::btnSync, text::kSyncToDevice, false},
     {&TfrmCardData::btnAddCard, text::kQuickAddCard, false},
     {&TfrmCardData::btnExit, text::kExitButton, true},
 };
@@ -183,6 +185,8 @@ void TfrmCardData::BuildControls()
     btnReadFile = Named(new QPushButton(pnlButtons), "btnReadFile");
     btnSaveFile = Named(new QPushButton(pnlButtons), "btnSaveFile");
     btnClear = Named(new QPushButton(pnlButtons), "btnClear");
+    btnCompare = Named(new QPushButton(pnlButtons), "btnCompare");
+    btnSync = Named(new QPushButton(pnlButtons), "btnSync");
     btnAddCard = Named(new QPushButton(pnlButtons), "btnAddCard");
     btnExit = Named(new QPushButton(pnlButtons), "btnExit");
 
@@ -194,7 +198,8 @@ void TfrmCardData::BuildControls()
     auto *panel = new QVBoxLayout(pnlButtons);
     panel->addLayout(range);
     for (QWidget *w : std::initializer_list<QWidget *>{btnBackup, cbxClearAllUser, cbx_highspeed, cbx_showtext, btnRestore,
-                                                       btnClearAll, btnReadFile, btnSaveFile, btnClear, btnAddCard})
+                                                       btnClearAll, btnReadFile, btnSaveFile, btnClear, btnCompare, btnSync,
+                                                       btnAddCard})
         panel->addWidget(w);
     panel->addStretch();
     panel->addWidget(btnExit);
@@ -231,6 +236,8 @@ void TfrmCardData::BuildControls()
     connect(btnReadFile, &QPushButton::clicked, this, &TfrmCardData::btnReadFileClick);
     connect(btnSaveFile, &QPushButton::clicked, this, &TfrmCardData::btnSaveFileClick);
     connect(btnClear, &QPushButton::clicked, this, &TfrmCardData::btnClearClick);
+    connect(btnCompare, &QPushButton::clicked, this, &TfrmCardData::btnCompareClick);
+    connect(btnSync, &QPushButton::clicked, this, &TfrmCardData::btnSyncClick);
     connect(btnExit, &QPushButton::clicked, this, &TfrmCardData::btnExitClick);
     connect(cbx_highspeed, &QCheckBox::clicked, this, &TfrmCardData::cbx_highspeedMouseUp);
     // "Quick add card" and the desk reader panel.
@@ -277,6 +284,8 @@ void TfrmCardData::EnableDeviceButtons()
     const bool identified = Link().DeviceIdentified();
     btnBackup->setEnabled(identified);
     btnRestore->setEnabled(identified);
+    btnCompare->setEnabled(identified);
+    btnSync->setEnabled(identified);
 }
 
 void TfrmCardData::ApplyCaptions()

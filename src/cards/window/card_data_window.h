@@ -9,6 +9,7 @@
 
 #include "cards/core/card_file.h"
 #include "cards/core/card_reading.h"
+#include "cards/core/card_sync.h"
 #include "cards/core/card_writing.h"
 #include "cards/records/card_presence_map.h"
 
@@ -54,6 +55,8 @@ public:
     void btnReadFileClick();   // "Read from file"
     void btnSaveFileClick();   // "Write to file"
     void btnClearClick();      // "Clear screen data"
+    void btnCompareClick();    // "Compare": the grid against the controller over the range edits
+    void btnSyncClick();       // "Sync to device": the controller's cards over the range made equal to the grid
     void btnExitClick();
     // Sends the card file named by CardFileName straight to the controller.
     void WriteCardFileToDevice();
@@ -79,6 +82,10 @@ public:
     const WriteOutcome &LastWriteOutcome() const { return m_lastWrite; }
     // The last WriteCardFileToDevice: bad lines skipped, lines that failed.
     const FileSendOutcome &LastFileSendOutcome() const { return m_lastFileSend; }
+    // The last "Compare" or "Sync to device": the comparison it made, and
+    // what the sync did.
+    const CardComparison &LastComparison() const { return m_lastComparison; }
+    const SyncOutcome &LastSyncOutcome() const { return m_lastSync; }
 
     CardGridModel &Grid() const { return *m_model; }
     CardPresenceMap &PresenceMap() { return m_presence; }
@@ -134,6 +141,14 @@ private:
     // skipped without asking. `unit`: "row" or "line".
     bool AcceptSkippingBadCards(const QList<BadCard> &bad, const QString &unit);
 
+    // "Compare" and "Sync to device" (card_window_sync.cpp): the grid's cards
+    // over the range edits, checked as a sync writes them, and the
+    // controller's cards read over the same range, compared. False when the
+    // link is not usable.
+    bool CompareGridWithController(const WriteOptions &options, FileCards &grid);
+    // The range edits normalised as "Read from device" does, and stored.
+    std::pair<int, int> TakeRange();
+
     std::unique_ptr<TfrmProcess> m_ownProgress;
     TfrmProcess *m_progress = nullptr;
     CardGridModel *m_model = nullptr;
@@ -142,6 +157,8 @@ private:
     ReadOutcome m_lastRead;
     WriteOutcome m_lastWrite;
     FileSendOutcome m_lastFileSend;
+    CardComparison m_lastComparison;
+    SyncOutcome m_lastSync;
     std::unique_ptr<EnrolmentTab> m_enrolment;
 
 public:
@@ -164,6 +181,8 @@ public:
     QPushButton *btnReadFile = nullptr;
     QPushButton *btnSaveFile = nullptr;
     QPushButton *btnClear = nullptr;
+    QPushButton *btnCompare = nullptr;
+    QPushButton *btnSync = nullptr;
     QPushButton *btnAddCard = nullptr;
     QPushButton *btnExit = nullptr;
     DeskReaderPanel *pnlCardID = nullptr;

@@ -35,6 +35,17 @@ constexpr int kProgressHeadroom = 5;
 
 } // namespace
 
+std::pair<int, int> TfrmCardData::TakeRange()
+{
+    const int first = RangeEditNumber(edtStartCardNo, kFirstCardFallback);
+    const int last = RangeEditNumber(edtEndCardNo, kLastCardFallback);
+    edtStartCardNo->setText(QString::number(first));
+    edtEndCardNo->setText(QString::number(last));
+    WriteSetting(setting::kCardNoMin, edtStartCardNo->text());
+    WriteSetting(setting::kCardNoMax, edtEndCardNo->text());
+    return {first, last};
+}
+
 void TfrmCardData::btnBackupClick()
 {
     OperationFrame frame(*this);
@@ -42,12 +53,7 @@ void TfrmCardData::btnBackupClick()
     if (Link().EnsureLinkOpen()) {
         frame.Hourglass();
         SetStatusText(1, Text(text::kReading));
-        const int first = RangeEditNumber(edtStartCardNo, kFirstCardFallback);
-        const int last = RangeEditNumber(edtEndCardNo, kLastCardFallback);
-        edtStartCardNo->setText(QString::number(first));
-        edtEndCardNo->setText(QString::number(last));
-        WriteSetting(setting::kCardNoMin, edtStartCardNo->text());
-        WriteSetting(setting::kCardNoMax, edtEndCardNo->text());
+        const auto [first, last] = TakeRange();
 
         BeginProgress(Text(text::kCardData), Text(text::kReading), 1, last + kProgressHeadroom);
         m_progress->StartProgress(true);

@@ -22,6 +22,8 @@ QString WindowMonitor::Label(ProgressLabel label) const
         return Text(text::kWriting);
     case ProgressLabel::Deleting:
         return Text(text::kDeletingAllCards);
+    case ProgressLabel::DeletingCards:
+        return Text(text::kDeletingCards);
     }
     return {};
 }
