@@ -580,8 +580,8 @@ void TestCardWindow::badRowsCostNoGoodCardOfTheirBatch()
 
 void TestCardWindow::writeEmptyGridSendsNothing()
 {
-    // The Part's edge "an empty grid sends one record for card number 0" is
-    // a fault: the placeholder row is no card and nothing is sent for it.
+    // An empty grid holds only the placeholder row, which is no card: sending
+    // a record for card number 0 would be a fault, so nothing is sent.
     f.window->btnRestore->click();
     QVERIFY(f.Requests().isEmpty());
     f.window->cbx_highspeed->click();

@@ -137,7 +137,7 @@ void TfrmCardData::WriteGrid(WindowMonitor &monitor, const WriteOptions &options
     SetStatusText(1, QString::number(outcome.elapsedMs));
     ResetProgress();
     if (outcome.failed) {
-        // The Part's message, then the row and card it stopped at.
+        // The fixed error text, then the row and card it stopped at.
         const CardRecord card = m_model->Cards().Row(outcome.failedRow);
         ShowSystemMessage(QStringLiteral("Error Code:") + QString::number(outcome.lastResult) + QStringLiteral(" Error!")
                           + QStringLiteral("\nrow %1, card %2: %3 cards not sent")
