@@ -231,4 +231,25 @@ inline constexpr TextId kCardFileUnreadable = 491;          // "The card file ca
 inline constexpr TextId kBadLinesNotSent = 492;             // "%1 bad lines not sent."
 inline constexpr TextId kCardsNotRead = 493;               // "The cards were not read."
 
+// Comparing a backup folder with the controller, and the restore's read-back.
+inline constexpr TextId kCompareWithController = 494;         // "Compare with controller"
+inline constexpr TextId kCompareNoDifferencesInGroup = 495;   // "no differences"
+inline constexpr TextId kCompareDifferencesInGroup = 496;     // "%1 differences"
+inline constexpr TextId kCompareNotInFolder = 497;            // "not in the folder"
+inline constexpr TextId kCompareFileProblem = 498;            // "cannot be compared fully: %1"
+inline constexpr TextId kCompareOnlyInFolder = 499;           // "only in the folder"
+inline constexpr TextId kCompareOnlyInController = 500;       // "only in the controller"
+inline constexpr TextId kCompareNotRead = 501;                // "not read"
+inline constexpr TextId kCompareAgrees = 502;                 // "No differences: the controller holds every line of the folder."
+inline constexpr TextId kCompareSummary = 503;                // "%1 differences in %2 groups."
+inline constexpr TextId kCompareUnread = 504;                 // "%1 lines could not be read from the controller."
+inline constexpr TextId kCompareNoBackupFiles = 505;          // "The folder holds no backup files: %1"
+inline constexpr TextId kLinesDidNotTakeLeadIn = 506;         // "Lines the controller did not take:"
+inline constexpr TextId kLineHeldOtherwise = 507;             // "%1: %2 did not take; the controller holds %3"
+inline constexpr TextId kLineNotHeld = 508;                   // "%1: %2 did not take; the controller does not hold it"
+inline constexpr TextId kLineNotReadBack = 509;               // "%1: %2 could not be read back"
+inline constexpr TextId kLineAlsoHeld = 510;                  // "%1: the controller also holds %2"
+inline constexpr TextId kLinesDidNotTake = 511;               // "%1 lines did not take."
+inline constexpr TextId kCloseButton = 512;                   // "Close"
+
 } // namespace doralix::text
