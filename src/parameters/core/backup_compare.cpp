@@ -24,7 +24,7 @@ public:
     void AfterRead(const ReadStep &step, bool accepted, const QByteArray &reply) override
     {
         if (step.counted && !accepted)
-            countFailed = true;
+            failedCounts.append(step.command);
         if (!step.keepsLine || step.lineGroup != m_group)
             return;
         keys.append(step.command);
@@ -34,7 +34,7 @@ public:
 
     QList<QByteArray> keys;              // every line-keeping read, in read order
     QHash<QByteArray, QByteArray> lines; // the reads that succeeded
-    bool countFailed = false;            // a count failed: the records it counts are unknown
+    QList<QByteArray> failedCounts;      // counts not read: the records they count are unknown
 
 private:
     ParameterGroup m_group;
@@ -156,7 +156,7 @@ GroupComparison CompareGroup(const GroupDefinition &entry, const QList<QByteArra
         if (held != controller.lines.constEnd()) {
             if (*held != line)
                 comparison.lines.append({Kind::Differs, key, line, *held});
-        } else if (controller.keys.contains(key) || controller.countFailed) {
+        } else if (controller.keys.contains(key) || !controller.failedCounts.isEmpty()) {
             comparison.lines.append({Kind::NotRead, key, line, {}});
         } else {
             comparison.lines.append({Kind::OnlyInFolder, key, line, {}});
@@ -173,6 +173,8 @@ GroupComparison CompareGroup(const GroupDefinition &entry, const QList<QByteArra
         // else: an optional setting this controller does not have, and
         // neither does the folder.
     }
+    for (const QByteArray &count : std::as_const(controller.failedCounts))
+        comparison.lines.append({Kind::NotRead, count, {}, {}});
     return comparison;
 }
 

@@ -3,6 +3,7 @@
 #include "link/device_link.h"
 #include "parameters/core/backup_files.h"
 #include "parameters/core/compare_text.h"
+#include "parameters/core/parameter_link.h"
 #include "parameters/core/restore_verify.h"
 #include "parameters/window/compare_dialog.h"
 #include "parameters/window/item_row.h"
