@@ -244,6 +244,7 @@ void BackupCompareTest::cliDiff_data()
             << "1 differences in 1 groups.");
     QTest::newRow("no DIR") << QStringList{"diff"} << false << 2 << QStringList();
     QTest::newRow("two DIRs") << QStringList{"diff", "DIR", "DIR"} << false << 2 << QStringList();
+    QTest::newRow("no such folder") << QStringList{"diff", "DIR/absent"} << false << 2 << QStringList();
 }
 
 void BackupCompareTest::cliDiff()

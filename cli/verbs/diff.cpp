@@ -7,6 +7,7 @@
 #include "shell/catalogue/text_catalogue.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace doralix::cli {
 
@@ -27,9 +28,15 @@ Verb DiffVerb()
         "\"  + \" + the controller's; a line on one side only is marked (only in the folder) or (only in the "
         "controller), one whose read failed \"  ? line (not read)\"; a group without its file is \"not in the "
         "folder\" and is not read. Ends with a summary line; exit 0 when folder and controller agree, 1 when they "
-        "differ or reads failed");
+        "differ or reads failed, 2 when DIR is no folder");
     verb.minArgs = 1;
     verb.maxArgs = 1;
+    verb.checkArgs = [](const QStringList &args, QTextStream &err) {
+        if (QFileInfo(args.first()).isDir())
+            return true;
+        err << "diff: " << args.first() << " is not a folder\n";
+        return false;
+    };
     verb.run = [](Context &ctx) {
         const QString folder = QDir(ctx.args.first()).absolutePath();
         ctx.err.flush();
