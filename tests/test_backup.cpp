@@ -114,6 +114,8 @@ private:
     void Restore(const QString &folder);
     // 01.txt of a backup of the controller as it stands, without faults.
     QList<QByteArray> BaselineSystemLines();
+    // The requests of a read-all of the group of `file` (the log is emptied first).
+    QStringList ReadAllRequests(const QString &file);
 
     ParameterSimFixture m_sim;
     std::unique_ptr<TfrmParameter> m_window;
@@ -154,6 +156,16 @@ QList<QByteArray> BackupTest::BaselineSystemLines()
     return LoadLines(QDir(folder).filePath("01.txt"));
 }
 
+QStringList BackupTest::ReadAllRequests(const QString &file)
+{
+    m_sim.controller->ClearLog();
+    for (const GroupDefinition *group : ParameterGroups()) {
+        if (QLatin1String(group->fileName) == file)
+            ReadGroup(*group);
+    }
+    return m_sim.Requests();
+}
+
 void BackupTest::backupRestoreBackupGivesSameFolder()
 {
     m_sim.SetRecord(records::kPinLockTime, 14, "1234");
@@ -190,7 +202,8 @@ void BackupTest::backupRestoreBackupGivesSameFolder()
     qsizetype restored = 0;
     for (const GroupDefinition *group : ParameterGroups())
         restored += group->inSequences ? group->RestoreCommands(LoadLines(GroupFilePath(first, *group))).size() : 0;
-    QCOMPARE(SharedProgress().ProgressPosition, 1 + int(restored));
+    // and so did every read of the read-back that follows, a backup's worth.
+    QCOMPARE(SharedProgress().ProgressPosition, 1 + int(restored) + commands);
     QCOMPARE(m_sim.Record(records::kPinLockTime, 14), QByteArray("1234"));
     // The restore sends the lines in file order, the controller ID first.
     QStringList requests = m_sim.Requests();
@@ -373,7 +386,8 @@ void BackupTest::restoreReports_data()
         << QStringList{"0001DI0123", "0001DI0000"} << "OK!";
     QTest::newRow("a failed line does not stop the others")
         << "01.txt" << QByteArray("AF14XXXX\r\nAF011\r\n")
-        << (QStringList(5, QStringLiteral("0001AF14XXXX")) << QStringLiteral("0001AF011")) << "ERROR!";
+        << (QStringList(5, QStringLiteral("0001AF14XXXX")) << QStringLiteral("0001AF011"))
+        << "ERROR!\nLines the controller did not take:\n01.txt: AF14XXXX did not take; the controller holds AF140030";
     QTest::newRow("empty file") << "03.txt" << QByteArray() << QStringList{} << "OK!";
     // Lines end in CR LF, LF or CR alone; none of them is ever sent.
     QTest::newRow("lines ending in CR alone") << "02.txt" << QByteArray("DI0123\rDI0000\r")
@@ -400,7 +414,9 @@ void BackupTest::restoreReports()
     WriteFile(m_dir.filePath(file), content);
     m_sim.controller->ClearLog();
     Restore(m_dir.path());
-    QCOMPARE(m_sim.Requests(), requests);
+    // The lines, then (when any was sent) the read-back of their group.
+    const QStringList sent = m_sim.Requests();
+    QCOMPARE(sent, requests + (requests.isEmpty() ? QStringList() : ReadAllRequests(file)));
     QCOMPARE(m_sim.MessageTexts(), QStringList{message.contains(u"%1") ? message.arg(m_window->WorkingFolder()) : message});
     QCOMPARE(m_sim.dialogs->messages.first().caption, QStringLiteral("System Message"));
     QVERIFY(m_window->InteractiveFlag());
@@ -503,10 +519,11 @@ void BackupTest::faultsEndInGoodDataOrAReportedFailure()
     m_sim.server->SetFaults({});
     const QString check = m_dir.filePath("check");
     Backup(check);
+    // An "ERROR!" may go on to name the lines that did not take.
     if (outcome == QLatin1String("OK!"))
         QCOMPARE(FileContent(QDir(check).filePath("01.txt")), baseline);
     else
-        QCOMPARE(outcome, QStringLiteral("ERROR!"));
+        QCOMPARE(outcome.section(QLatin1Char('\n'), 0, 0), QStringLiteral("ERROR!"));
 }
 
 void BackupTest::cliBackupOverDroppedConnections()

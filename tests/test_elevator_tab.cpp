@@ -179,7 +179,8 @@ void ElevatorTabTest::restoreSendsTheLinesOfItsFile()
     file.close();
     Control<QLineEdit>(QStringLiteral("edPath02"))->setText(WithTrailingSeparator(dir.path()));
     m_window->btnRestoreClick();
-    QCOMPARE(m_sim.Requests(), SetWrites(5, 5, set5));
+    // The line, then the restore's read-back of the group: every set read.
+    QCOMPARE(m_sim.Requests(), SetWrites(5, 5, set5) + SetWrites(1, 64, QByteArray()));
     QCOMPARE(m_sim.Record(records::kElevatorFloors, 5), set5);
     QCOMPARE(m_sim.MessageTexts(), QStringList{"OK!"});
 }

@@ -3,28 +3,39 @@
 #include "cli/progress_meter.h"
 #include "cli/verbs/all_backup_cards.h"
 #include "parameters/core/backup_sequence.h"
+#include "parameters/core/compare_text.h"
 #include "parameters/core/parameter_link.h"
+#include "parameters/core/restore_verify.h"
+#include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 
 namespace doralix::cli {
 
 namespace {
 
-parameters::RestoreReport RestoreParameters(const QString &folder, Context &ctx)
+QString English(TextId id) { return Text(id, kEnglish); }
+
+parameters::RestoreReport RestoreParameters(const QString &folder, bool verify, Context &ctx)
 {
     const parameters::RestorePlan plan = parameters::PlanRestore(folder);
     ctx.err.flush();
     int sent = 0;
     ProgressMeter meter(QStringLiteral("lines"), plan.Sendable() ? plan.LineCount() : 0);
     const auto previous = parameters::SetSendHook([&] { meter.Update(++sent); });
-    const parameters::RestoreReport report = parameters::RunRestore(plan);
+    parameters::RestoreReport report = parameters::RunRestore(plan);
     parameters::SetSendHook(previous);
     meter.Finish();
+    if (verify)
+        parameters::VerifyRestore(plan, &report);
     if (!report.folderUsable)
         ctx.err << folder << ": no such folder\n";
     for (const QString &problem : report.problems)
         ctx.err << problem << "\n";
     if (report.linesFailed > 0)
         ctx.err << report.linesFailed << " of " << report.linesSent << " lines failed\n";
+    const QStringList notTaken = parameters::NotTakenLines(report.verification, &English);
+    if (!notTaken.isEmpty())
+        ctx.err << English(text::kLinesDidNotTakeLeadIn) << "\n  " << notTaken.join(QStringLiteral("\n  ")) << "\n";
     ctx.out << (report.Succeeded() ? "OK!" : "ERROR!") << "\n";
     return report;
 }
@@ -35,14 +46,16 @@ Verb RestoreVerb()
 {
     Verb verb;
     verb.name = QStringLiteral("restore");
-    verb.synopsis = QStringLiteral("restore DIR [--cards FILE]");
+    verb.synopsis = QStringLiteral("restore DIR [--no-verify] [--cards FILE]");
     verb.description = QStringLiteral(
         "send every line of DIR's 01.txt ... 10.txt back to the controller; every line is checked first and a "
-        "folder with a bad line sends nothing; prints OK! or ERROR!. With --cards, the all restore: then every "
+        "folder with a bad line sends nothing; then every group sent is read back and compared with DIR, and the "
+        "lines the controller did not take are named on the error stream (--no-verify: no read-back); prints OK! "
+        "(every line sent and taken) or ERROR!. With --cards, the all restore: then every "
         "good line of the card file FILE (the controller's other cards stay), and one summary line per phase; "
         "exit 1 unless everything was written");
     verb.minArgs = 1;
-    verb.maxArgs = 3;
+    verb.maxArgs = 4;
     verb.checkArgs = [](const QStringList &args, QTextStream &err) {
         AllBackupOptions options;
         return ParseAllBackupArguments(args, true, options, err);
@@ -52,7 +65,7 @@ Verb RestoreVerb()
         if (!ParseAllBackupArguments(ctx.args, true, options, ctx.err))
             return kExitUsage;
         UseStoredLanguage();
-        const parameters::RestoreReport report = RestoreParameters(options.folder, ctx);
+        const parameters::RestoreReport report = RestoreParameters(options.folder, options.verify, ctx);
         if (options.cardFile.isEmpty())
             return report.Succeeded() ? kExitOk : kExitFailed;
         maintenance::RunSummary summary;

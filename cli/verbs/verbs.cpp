@@ -4,7 +4,7 @@ namespace doralix::cli {
 
 QList<Verb> AllVerbs()
 {
-    return {IdentifyVerb(), ClockVerb(), SendVerb(), LoopTestVerb(), BackupVerb(), RestoreVerb(), CardsVerb(), DeskReaderVerb(), SearchVerb()};
+    return {IdentifyVerb(), ClockVerb(), SendVerb(), LoopTestVerb(), BackupVerb(), RestoreVerb(), DiffVerb(), CardsVerb(), DeskReaderVerb(), SearchVerb()};
 }
 
 } // namespace doralix::cli

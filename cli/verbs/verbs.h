@@ -8,7 +8,7 @@ namespace doralix::cli {
 Verb SendVerb();
 Verb LoopTestVerb();
 Verb CardsVerb();
-Verb BackupVerb(); Verb RestoreVerb();
+Verb BackupVerb(); Verb RestoreVerb(); Verb DiffVerb();
 Verb IdentifyVerb();
 Verb ClockVerb();
 Verb DeskReaderVerb();

@@ -1,6 +1,7 @@
 #include "maintenance/all_backup/run_summary.h"
 
 #include "cards/core/card_reading.h"
+#include "parameters/core/compare_text.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 
@@ -84,8 +85,11 @@ PhaseSummary SummariseParameterRestore(const parameters::RestoreReport &report)
         clauses << Said(text::kLinesWritten, report.linesSent - report.linesFailed);
     if (report.linesFailed > 0)
         clauses << Said(text::kLinesNotTaken, report.linesFailed, report.linesSent);
+    if (const int notTaken = report.verification.NotTaken(); notTaken > 0)
+        clauses << Said(text::kLinesDidNotTake, notTaken);
     PhaseSummary summary = Summary(text::kParameterSet, report.Succeeded(), false, clauses);
     summary.details = report.problems;
+    summary.details << parameters::NotTakenLines(report.verification, [](TextId id) { return doralix::Text(id); });
     return summary;
 }
 

@@ -3,6 +3,7 @@
 // from it. The window and doralix-cli run the same sequences; the window
 // passes its own group read-all and write-all so that its tabs follow along.
 
+#include "parameters/core/backup_compare.h"
 #include "parameters/groups/group_registry.h"
 
 #include <QString>
@@ -90,7 +91,13 @@ struct RestoreReport
     int linesSent = 0;
     int linesFailed = 0;
     QStringList problems;
-    bool Succeeded() const { return folderUsable && !refused && linesFailed == 0 && problems.isEmpty(); }
+    // The read-back after the lines were sent (not run: nothing to say).
+    RestoreVerification verification;
+    // Every line was sent and, where the read-back ran, took.
+    bool Succeeded() const
+    {
+        return folderUsable && !refused && linesFailed == 0 && problems.isEmpty() && verification.AllTook();
+    }
 };
 
 // Sends each command with its first two characters as echo. A failed line

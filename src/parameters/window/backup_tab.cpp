@@ -2,6 +2,10 @@
 
 #include "link/device_link.h"
 #include "parameters/core/backup_files.h"
+#include "parameters/core/compare_text.h"
+#include "parameters/core/parameter_link.h"
+#include "parameters/core/restore_verify.h"
+#include "parameters/window/compare_dialog.h"
 #include "parameters/window/item_row.h"
 #include "parameters/window/wait_cursor.h"
 #include "platform/clock.h"
@@ -53,12 +57,15 @@ BackupTab::BackupTab(ParameterHost &host, QWidget *parent) : QWidget(parent), m_
     pathRow("lbl102", edPath02, "edPath02", "btnOpenFile02", 1, &BackupTab::btnOpenFile02Click);
     btnBackup = NewButton(QStringLiteral("btnBackup"), QStringLiteral("Read from device"), this);
     btnRestore = NewButton(QStringLiteral("btnRestore"), QStringLiteral("Write to device"), this);
+    btnCompare = NewButton(QStringLiteral("btnCompare"), QStringLiteral("Compare with controller"), this);
     btnExit01 = NewButton(QStringLiteral("btnExit01"), QStringLiteral("&Exit"), this);
     connect(btnBackup, &QPushButton::clicked, this, &BackupTab::btnBackupClick);
     connect(btnRestore, &QPushButton::clicked, this, &BackupTab::btnRestoreClick);
+    connect(btnCompare, &QPushButton::clicked, this, &BackupTab::btnCompareClick);
     connect(btnExit01, &QPushButton::clicked, this, [this] { window()->close(); });
     grid->addWidget(btnBackup, 2, 1);
     grid->addWidget(btnRestore, 3, 1);
+    grid->addWidget(btnCompare, 3, 2);
     grid->addWidget(btnExit01, 4, 1);
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(1, 1);
@@ -77,6 +84,8 @@ void BackupTab::ApplyCaptions()
     btnBackup->setToolTip(Text(text::kReadFromDevice));
     btnRestore->setText(Text(text::kWriteToDevice));
     btnRestore->setToolTip(Text(text::kWriteToDevice));
+    btnCompare->setText(Text(text::kCompareWithController));
+    btnCompare->setToolTip(Text(text::kCompareWithController));
     findChild<QLabel *>(QStringLiteral("lbl101"))->setText(TextWithColon(text::kExportPath));
     findChild<QLabel *>(QStringLiteral("lbl102"))->setText(TextWithColon(text::kImportPath));
 }
@@ -85,6 +94,7 @@ void BackupTab::EnableSequences(bool enabled)
 {
     btnBackup->setEnabled(enabled);
     btnRestore->setEnabled(enabled);
+    btnCompare->setEnabled(enabled);
 }
 
 void BackupTab::RestoreFolders()
@@ -175,10 +185,12 @@ void BackupTab::btnRestoreClick()
         m_host.SetRestoreSuccess(true);
         // Every file is read and every line checked before the first line is
         // sent: a folder with a bad line is refused whole, with the list.
-        m_lastRestore = RunRestore(folder, [this](const GroupDefinition &group, const QList<QByteArray> &commands) {
+        const RestorePlan plan = PlanRestore(folder);
+        m_lastRestore = RunRestore(plan, [this](const GroupDefinition &group, const QList<QByteArray> &commands) {
             return m_host.TxAllLines(group, commands);
         });
-        if (!m_lastRestore.problems.isEmpty())
+        VerifyRestore(plan, &m_lastRestore);
+        if (!m_lastRestore.problems.isEmpty() || !m_lastRestore.verification.AllTook())
             m_host.SetRestoreSuccess(false);
         PumpEvents();
         WriteSetting(setting::kParameterReadPath, edPath02->text());
@@ -188,6 +200,9 @@ void BackupTab::btnRestoreClick()
         QString text = QLatin1String(m_host.RestoreSuccess() ? kRestoreOk : kRestoreError);
         if (!m_lastRestore.problems.isEmpty())
             text += QLatin1Char('\n') + m_lastRestore.problems.join(QLatin1Char('\n'));
+        const QStringList notTaken = NotTakenLines(m_lastRestore.verification, [](TextId id) { return Text(id); });
+        if (!notTaken.isEmpty())
+            text += QLatin1Char('\n') + Text(text::kLinesDidNotTakeLeadIn) + QLatin1Char('\n') + notTaken.join(QLatin1Char('\n'));
         m_host.ShowMessageText(text);
     } else {
         m_lastRestore.problems.append(QStringLiteral("%1: no such folder").arg(edPath02->text()));
@@ -196,6 +211,33 @@ void BackupTab::btnRestoreClick()
     m_host.SetInteractive(true);
     m_host.SetStatus(QString(), QString());
     m_host.StopProgress();
+}
+
+void BackupTab::btnCompareClick()
+{
+    m_lastComparison = FolderComparison();
+    {
+        BusyFrame busy(m_host);
+        m_host.SetInteractive(false);
+        PumpEvents();
+        WaitCursor cursor;
+        m_host.StartSequenceProgress(text::kCompareWithController, text::kReading);
+        PumpEvents();
+        Link().EnsureLinkOpen();
+        m_lastComparison = CompareFolder(FolderOfPathText(edPath02->text()));
+        m_host.SetInteractive(true);
+        m_host.SetStatus(QString(), QString());
+        m_host.StopProgress();
+        PumpEvents();
+    }
+    if (SilentMode())
+        return;
+    if (m_lastComparison.Agrees()) {
+        m_host.ShowMessageText(Text(text::kCompareAgrees));
+        return;
+    }
+    CompareDialog dialog(m_lastComparison, window());
+    dialog.exec();
 }
 
 void ChooseBackupFolder(QLineEdit *box, const QString &settingName)

@@ -29,7 +29,7 @@ public:
     void RestoreFolders();
     // The group files' paths from the working folder (the window's PrepareTables).
     void PrepareTables();
-    // Enables the backup and restore buttons (only for an identified controller).
+    // Enables the backup, restore and compare buttons (only for an identified controller).
     void EnableSequences(bool enabled);
 
     // The folder of the export path box.
@@ -45,6 +45,8 @@ public:
 
     void btnBackupClick();
     void btnRestoreClick();
+    // Compares the import folder with the controller and shows the result.
+    void btnCompareClick();
     void btnOpenFile01Click();
     void btnOpenFile02Click();
 
@@ -52,6 +54,7 @@ public:
     QString BackupPath(ParameterGroup group) const { return m_paths[std::size_t(group)]; }
     const BackupReport &LastBackup() const { return m_lastBackup; }
     const RestoreReport &LastRestore() const { return m_lastRestore; }
+    const FolderComparison &LastComparison() const { return m_lastComparison; }
 
 private:
     void UseFolder(const QString &folder);
@@ -62,11 +65,13 @@ private:
     QLineEdit *edPath02;
     QPushButton *btnBackup;
     QPushButton *btnRestore;
+    QPushButton *btnCompare;
     QPushButton *btnExit01;
     QString m_workingFolder;
     std::array<QString, kGroupCount> m_paths;
     BackupReport m_lastBackup;
     RestoreReport m_lastRestore;
+    FolderComparison m_lastComparison;
 };
 
 } // namespace doralix::parameters

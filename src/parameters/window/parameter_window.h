@@ -65,6 +65,7 @@ public:
     // window without showing it.
     const BackupReport &LastBackup() const { return m_backupTab->LastBackup(); }
     const RestoreReport &LastRestore() const { return m_backupTab->LastRestore(); }
+    const FolderComparison &LastComparison() const { return m_backupTab->LastComparison(); }
 
     bool InteractiveFlag() const { return m_interactive; }
     bool BackupModeFlag() const { return m_backupMode; }

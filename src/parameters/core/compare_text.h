@@ -1,0 +1,30 @@
+#pragma once
+// How a comparison of a folder with the controller and a restore's read-back
+// are worded, for the window (in the interface language) and doralix-cli (in
+// English) alike: the caller passes the catalogue lookup.
+
+#include "parameters/core/backup_compare.h"
+#include "shell/catalogue/text_id.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace doralix::parameters {
+
+using TextLookup = std::function<QString(TextId)>;
+
+// "01.txt System Process": the group's file and its tab.
+QString GroupTitle(const GroupDefinition &entry, const TextLookup &text);
+
+// Group by group: a title line with the group's state, then for each line
+// that disagrees "- " + the folder's line and "+ " + the controller's,
+// a line on one side only or not read marked as such.
+QStringList ComparisonLines(const FolderComparison &comparison, const TextLookup &text);
+// "3 differences in 2 groups." (and the lines not read), or that there are none.
+QString ComparisonSummary(const FolderComparison &comparison, const TextLookup &text);
+
+// One line per line that did not take: file, the folder's line, what the
+// controller holds instead (or that it could not be read back).
+QStringList NotTakenLines(const RestoreVerification &verification, const TextLookup &text);
+
+} // namespace doralix::parameters
