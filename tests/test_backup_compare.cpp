@@ -286,10 +286,10 @@ void BackupCompareTest::compareButtonShowsTheDifferences()
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [&] {
         QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog->objectName() != QLatin1String("frmCompare"))
+        if (!dialog || dialog->objectName() != QLatin1String("dlgReport"))
             return;
-        shown = dialog->findChild<QPlainTextEdit *>(QStringLiteral("memCompare"))->toPlainText();
-        dialog->findChild<QPushButton *>(QStringLiteral("btnCompareClose"))->click();
+        shown = dialog->findChild<QPlainTextEdit *>(QStringLiteral("memReport"))->toPlainText();
+        dialog->findChild<QPushButton *>(QStringLiteral("btnCloseReport"))->click();
         closed = true;
     });
     answer.start(10);

@@ -113,12 +113,12 @@ class TestCardSync : public QObject
         auto *timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, [timer, &text] {
             QWidget *modal = QApplication::activeModalWidget();
-            auto *report = modal ? modal->findChild<QPlainTextEdit *>(QStringLiteral("memComparison")) : nullptr;
+            auto *report = modal ? modal->findChild<QPlainTextEdit *>(QStringLiteral("memReport")) : nullptr;
             if (!report)
                 return;
             text = report->toPlainText();
             QVERIFY(report->isReadOnly());
-            modal->findChild<QPushButton *>(QStringLiteral("btnCloseComparison"))->click();
+            modal->findChild<QPushButton *>(QStringLiteral("btnCloseReport"))->click();
             timer->deleteLater();
         });
         timer->start(10);

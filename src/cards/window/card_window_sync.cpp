@@ -11,7 +11,6 @@
 #include "cards/records/record_layout.h"
 #include "cards/window/card_data_window.h"
 #include "cards/window/card_grid_model.h"
-#include "cards/window/comparison_dialog.h"
 #include "cards/window/operation_frame.h"
 #include "cards/window/window_monitor.h"
 #include "link/device_link.h"
@@ -20,6 +19,7 @@
 #include "shell/catalogue/text_entries.h"
 #include "shell/progress/progress_state.h"
 #include "shell/progress/progress_window.h"
+#include "shell/report/text_report_dialog.h"
 
 #include <QCheckBox>
 #include <QStringEncoder>
@@ -83,7 +83,7 @@ QString IncompleteNote(const CardComparison &c)
 QString ComparisonReport(const CardComparison &c, const FileCards &grid)
 {
     QStringList lines;
-    lines << Text(text::kCompareSummary)
+    lines << Text(text::kCardCompareSummary)
                  .arg(CardNumberDisplay(c.first), CardNumberDisplay(c.last))
                  .arg(c.same)
                  .arg(c.onlyInFile.size())
@@ -145,7 +145,7 @@ void TfrmCardData::btnCompareClick()
     }
     EnterViewMode();
     if (!SilentMode)
-        ShowComparisonReport(this, Text(text::kCompare), ComparisonReport(m_lastComparison, grid));
+        ShowTextReport(this, Text(text::kCompare), ComparisonReport(m_lastComparison, grid));
 }
 
 void TfrmCardData::btnSyncClick()

@@ -5,7 +5,6 @@
 #include "parameters/core/compare_text.h"
 #include "parameters/core/parameter_link.h"
 #include "parameters/core/restore_verify.h"
-#include "parameters/window/compare_dialog.h"
 #include "parameters/window/item_row.h"
 #include "parameters/window/wait_cursor.h"
 #include "platform/clock.h"
@@ -13,6 +12,7 @@
 #include "platform/program_folder.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
+#include "shell/report/text_report_dialog.h"
 #include "shell/settings/setting_names.h"
 #include "shell/settings/settings_access.h"
 
@@ -236,8 +236,10 @@ void BackupTab::btnCompareClick()
         m_host.ShowMessageText(Text(text::kCompareAgrees));
         return;
     }
-    CompareDialog dialog(m_lastComparison, window());
-    dialog.exec();
+    const auto current = [](TextId id) { return Text(id); };
+    QStringList lines{ComparisonSummary(m_lastComparison, current), QString()};
+    lines << ComparisonLines(m_lastComparison, current);
+    ShowTextReport(window(), Text(text::kCompareWithController), lines.join(QLatin1Char('\n')));
 }
 
 void ChooseBackupFolder(QLineEdit *box, const QString &settingName)
