@@ -71,11 +71,12 @@ QByteArray SetLines(const std::array<const char *, 3> &letters, int last, const 
     return lines;
 }
 
-// The files of a folder and their content.
+// The backup files of a folder (its manifest, which records when the
+// backup was made, left aside) and their content.
 QMap<QString, QByteArray> Folder(const QString &path)
 {
     QMap<QString, QByteArray> files;
-    for (const QString &name : QDir(path).entryList(QDir::Files))
+    for (const QString &name : QDir(path).entryList({QStringLiteral("*.txt")}, QDir::Files))
         files.insert(name, FileContent(QDir(path).filePath(name)));
     return files;
 }
