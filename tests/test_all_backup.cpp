@@ -513,6 +513,7 @@ private slots:
         QTest::newRow("empty range") << QStringList{"backup", "d", "--cards", "c.txt", "--from", "9", "--to", "3"};
         QTest::newRow("--cards without a file") << QStringList{"restore", "d", "--cards"};
         QTest::newRow("no range for a restore") << QStringList{"restore", "d", "--cards", "c.txt", "--to", "3"};
+        QTest::newRow("--force for a backup") << QStringList{"backup", "d", "--force"};
     }
     void cliUsageErrors()
     {

@@ -594,8 +594,10 @@ void BackupTest::cliWritesTheWindowsFolderAndRestoresIt()
     QCOMPARE(RunCli({transport, address, "backup", again}).exitCode, 0);
     QCOMPARE(Folder(again), Folder(byCli));
 
+    // A line the controller refuses (--force: the file no longer matches the
+    // folder's manifest, which alone would refuse the restore).
     WriteFile(QDir(byCli).filePath("02.txt"), "DI9999\r\n");
-    const CliRun failing = RunCli({transport, address, "restore", byCli});
+    const CliRun failing = RunCli({transport, address, "restore", byCli, "--force"});
     QCOMPARE(failing.exitCode, 1);
     QCOMPARE(failing.out.trimmed(), QStringLiteral("ERROR!"));
 

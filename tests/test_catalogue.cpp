@@ -54,10 +54,10 @@ private slots:
         QString error;
         const auto rows = ParseCatalogueFile(file.readAll(), kCatalogueSize, &error);
         QVERIFY2(rows.has_value(), qPrintable(error));
-        QCOMPARE(rows->size(), 494);
+        QCOMPARE(rows->size(), 502);
         QCOMPARE(Text(461, kEnglish), QStringLiteral("Error"));
         QCOMPARE(Text(465, kEnglish), QStringLiteral("Skip them and send the other cards?"));
-        QCOMPARE(Text(494, kEnglish), QString());
+        QCOMPARE(Text(502, kEnglish), QString());
         QCOMPARE(Text(-1, kSimplifiedChinese), QString());
     }
 

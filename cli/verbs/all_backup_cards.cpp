@@ -32,6 +32,8 @@ bool ParseAllBackupArguments(const QStringList &args, bool restore, AllBackupOpt
             }
             (a == u"--from" ? o.first : o.last) = value;
             rangeGiven = true;
+        } else if (restore && a == u"--force") {
+            o.force = true;
         } else if (!a.startsWith(u"--") && o.folder.isEmpty()) {
             o.folder = a;
         } else {

@@ -13,9 +13,11 @@ struct AllBackupOptions
     QString cardFile; // empty: parameters only
     int first = 1;
     int last = 9999;
+    bool force = false; // restore: write even to another controller or from changed files
 };
 
-// DIR [--cards FILE] and, for a backup, [--from N] [--to M] (only with --cards).
+// DIR [--cards FILE] and, for a backup, [--from N] [--to M] (only with --cards);
+// for a restore, [--force].
 bool ParseAllBackupArguments(const QStringList &args, bool restore, AllBackupOptions &options, QTextStream &err);
 
 // Reads the card range into the card file, replaced only by a complete read;

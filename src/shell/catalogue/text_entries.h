@@ -231,4 +231,13 @@ inline constexpr TextId kCardFileUnreadable = 491;          // "The card file ca
 inline constexpr TextId kBadLinesNotSent = 492;             // "%1 bad lines not sent."
 inline constexpr TextId kCardsNotRead = 493;               // "The cards were not read."
 
+inline constexpr TextId kRestoreOtherController = 494;     // "This backup was made from the controller with serial number %1; the connected controller has serial number %2."
+inline constexpr TextId kRestoreControllerUnread = 495;     // "This backup was made from the controller with serial number %1; the serial number of the connected controller cannot be read."
+inline constexpr TextId kRestoreFilesChanged = 496;         // "Files changed since the backup was made: %1."
+inline constexpr TextId kBackupFileChanged = 497;           // "%1 (changed)"
+inline constexpr TextId kBackupFileMissing = 498;           // "%1 (missing)"
+inline constexpr TextId kBackupFileAdded = 499;             // "%1 (not in the backup)"
+inline constexpr TextId kManifestUnusable = 500;            // "The backup folder's manifest cannot be used: %1."
+inline constexpr TextId kRestoreAnyway = 501;               // "Write this folder to the controller anyway?"
+
 } // namespace doralix::text
