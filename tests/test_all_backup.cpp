@@ -236,9 +236,9 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("expected");
-        parameters::RestoreReport refused{QStringLiteral("/b/"), true, true, 0, 0, {QStringLiteral("01.txt line 3: bad")}, {}};
-        parameters::RestoreReport partly{QStringLiteral("/b/"), true, false, 40, 2, {}, {}};
-        parameters::RestoreReport noFolder{QStringLiteral("/none/"), false, false, 0, 0, {}, {}};
+        parameters::RestoreReport refused{QStringLiteral("/b/"), true, true, 0, 0, {QStringLiteral("01.txt line 3: bad")}, {}, false};
+        parameters::RestoreReport partly{QStringLiteral("/b/"), true, false, 40, 2, {}, {}, false};
+        parameters::RestoreReport noFolder{QStringLiteral("/none/"), false, false, 0, 0, {}, {}, false};
         QTest::newRow("restore refused") << maintenance::SummariseParameterRestore(refused).line
                                          << "Parameter set: failed. The folder has lines that cannot be sent; nothing was written.";
         QTest::newRow("restore lines not taken")
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(Requests("HK").size(), 0); // the controller's other cards stay
         const QString after = Path(QStringLiteral("after/"));
         QVERIFY(parameters::RunBackup(after).Complete());
-        for (const QString &name : QDir(before).entryList(QDir::Files))
+        for (const QString &name : QDir(before).entryList({QStringLiteral("*.txt")}, QDir::Files))
             QVERIFY2(FileContent(before + name) == FileContent(after + name), qPrintable(name));
     }
 
@@ -513,6 +513,7 @@ private slots:
         QTest::newRow("empty range") << QStringList{"backup", "d", "--cards", "c.txt", "--from", "9", "--to", "3"};
         QTest::newRow("--cards without a file") << QStringList{"restore", "d", "--cards"};
         QTest::newRow("no range for a restore") << QStringList{"restore", "d", "--cards", "c.txt", "--to", "3"};
+        QTest::newRow("--force for a backup") << QStringList{"backup", "d", "--force"};
     }
     void cliUsageErrors()
     {

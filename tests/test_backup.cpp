@@ -71,11 +71,12 @@ QByteArray SetLines(const std::array<const char *, 3> &letters, int last, const 
     return lines;
 }
 
-// The files of a folder and their content.
+// The backup files of a folder (its manifest, which records when the
+// backup was made, left aside) and their content.
 QMap<QString, QByteArray> Folder(const QString &path)
 {
     QMap<QString, QByteArray> files;
-    for (const QString &name : QDir(path).entryList(QDir::Files))
+    for (const QString &name : QDir(path).entryList({QStringLiteral("*.txt")}, QDir::Files))
         files.insert(name, FileContent(QDir(path).filePath(name)));
     return files;
 }
@@ -610,8 +611,10 @@ void BackupTest::cliWritesTheWindowsFolderAndRestoresIt()
     QCOMPARE(RunCli({transport, address, "backup", again}).exitCode, 0);
     QCOMPARE(Folder(again), Folder(byCli));
 
+    // A line the controller refuses (--force: the file no longer matches the
+    // folder's manifest, which alone would refuse the restore).
     WriteFile(QDir(byCli).filePath("02.txt"), "DI9999\r\n");
-    const CliRun failing = RunCli({transport, address, "restore", byCli});
+    const CliRun failing = RunCli({transport, address, "restore", byCli, "--force"});
     QCOMPARE(failing.exitCode, 1);
     QCOMPARE(failing.out.trimmed(), QStringLiteral("ERROR!"));
 

@@ -34,6 +34,8 @@ bool ParseAllBackupArguments(const QStringList &args, bool restore, AllBackupOpt
             rangeGiven = true;
         } else if (restore && a == u"--no-verify") {
             o.verify = false;
+        } else if (restore && a == u"--force") {
+            o.force = true;
         } else if (!a.startsWith(u"--") && o.folder.isEmpty()) {
             o.folder = a;
         } else {

@@ -14,10 +14,11 @@ struct AllBackupOptions
     int first = 1;
     int last = 9999;
     bool verify = true; // a restore reads back what it sent (--no-verify: not)
+    bool force = false; // restore: write even to another controller or from changed files
 };
 
-// DIR [--cards FILE] and, for a backup, [--from N] [--to M] (only with --cards),
-// for a restore [--no-verify].
+// DIR [--cards FILE] and, for a backup, [--from N] [--to M] (only with --cards);
+// for a restore, [--no-verify] [--force].
 bool ParseAllBackupArguments(const QStringList &args, bool restore, AllBackupOptions &options, QTextStream &err);
 
 // Reads the card range into the card file, replaced only by a complete read;

@@ -2,6 +2,7 @@
 
 #include "cli/progress_meter.h"
 #include "cli/verbs/all_backup_cards.h"
+#include "cli/verbs/restore_guard_check.h"
 #include "parameters/core/backup_sequence.h"
 #include "parameters/core/compare_text.h"
 #include "parameters/core/parameter_link.h"
@@ -15,9 +16,8 @@ namespace {
 
 QString English(TextId id) { return Text(id, kEnglish); }
 
-parameters::RestoreReport RestoreParameters(const QString &folder, bool verify, Context &ctx)
+parameters::RestoreReport RestoreParameters(const parameters::RestorePlan &plan, bool verify, Context &ctx)
 {
-    const parameters::RestorePlan plan = parameters::PlanRestore(folder);
     ctx.err.flush();
     int sent = 0;
     ProgressMeter meter(QStringLiteral("lines"), plan.Sendable() ? plan.LineCount() : 0);
@@ -28,7 +28,7 @@ parameters::RestoreReport RestoreParameters(const QString &folder, bool verify, 
     if (verify)
         parameters::VerifyRestore(plan, &report);
     if (!report.folderUsable)
-        ctx.err << folder << ": no such folder\n";
+        ctx.err << plan.folder << ": no such folder\n";
     for (const QString &problem : report.problems)
         ctx.err << problem << "\n";
     if (report.linesFailed > 0)
@@ -46,16 +46,18 @@ Verb RestoreVerb()
 {
     Verb verb;
     verb.name = QStringLiteral("restore");
-    verb.synopsis = QStringLiteral("restore DIR [--no-verify] [--cards FILE]");
+    verb.synopsis = QStringLiteral("restore DIR [--cards FILE] [--no-verify] [--force]");
     verb.description = QStringLiteral(
         "send every line of DIR's 01.txt ... 10.txt back to the controller; every line is checked first and a "
-        "folder with a bad line sends nothing; then every group sent is read back and compared with DIR, and the "
-        "lines the controller did not take are named on the error stream (--no-verify: no read-back); prints OK! "
-        "(every line sent and taken) or ERROR!. With --cards, the all restore: then every "
+        "folder with a bad line sends nothing. When DIR has a manifest (every backup writes one), nothing is sent "
+        "if it names a controller with another serial number or a file changed since the backup, unless --force "
+        "is given (then that is only warned about). After sending, every group sent is read back and compared "
+        "with DIR, and the lines the controller did not take are named on the error stream (--no-verify: no "
+        "read-back); prints OK! (every line sent and taken) or ERROR!. With --cards, the all restore: then every "
         "good line of the card file FILE (the controller's other cards stay), and one summary line per phase; "
         "exit 1 unless everything was written");
     verb.minArgs = 1;
-    verb.maxArgs = 4;
+    verb.maxArgs = 5;
     verb.checkArgs = [](const QStringList &args, QTextStream &err) {
         AllBackupOptions options;
         return ParseAllBackupArguments(args, true, options, err);
@@ -65,7 +67,10 @@ Verb RestoreVerb()
         if (!ParseAllBackupArguments(ctx.args, true, options, ctx.err))
             return kExitUsage;
         UseStoredLanguage();
-        const parameters::RestoreReport report = RestoreParameters(options.folder, options.verify, ctx);
+        const parameters::RestorePlan plan = parameters::PlanRestore(options.folder);
+        if (plan.Sendable() && !PassRestoreGuard(options.folder, options.force, ctx))
+            return kExitFailed;
+        const parameters::RestoreReport report = RestoreParameters(plan, options.verify, ctx);
         if (options.cardFile.isEmpty())
             return report.Succeeded() ? kExitOk : kExitFailed;
         maintenance::RunSummary summary;

@@ -8,6 +8,7 @@
 #include "parameters/core/parameter_link.h"
 #include "parameters/window/backup_tab.h"
 #include "parameters/window/parameter_window.h"
+#include "parameters/window/restore_question.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
@@ -222,6 +223,10 @@ void TfrmDownload::btnBackupClick()
 
 void TfrmDownload::btnRestoreClick()
 {
+    // A folder whose manifest names another controller or changed files is
+    // written only when the user says so; No runs neither phase.
+    if (!parameters::ConfirmRestore(this, parameters::PlanRestore(FolderOfPathText(edPath01->text()))))
+        return;
     BeginRun();
 
     // Parameters: the parameter window's restore from the chosen folder;

@@ -1,6 +1,8 @@
 #include "parameters/core/backup_sequence.h"
 
 #include "parameters/core/backup_files.h"
+#include "parameters/core/backup_manifest.h"
+#include "parameters/core/controller_stamp.h"
 #include "parameters/core/parameter_link.h"
 #include "parameters/core/restore_lines.h"
 
@@ -39,7 +41,7 @@ QString LeftOutLine(const QString &file, const ReadIssue &issue)
 
 bool BackupReport::Complete() const
 {
-    if (!folderUsable)
+    if (!folderUsable || !manifestError.isEmpty())
         return false;
     for (const GroupBackupOutcome &group : groups) {
         if (!group.Complete())
@@ -67,6 +69,8 @@ QStringList BackupReport::Problems() const
                 problems.append(LeftOutLine(file, issue));
         }
     }
+    if (!manifestError.isEmpty())
+        problems.append(QStringLiteral("%1: cannot write: %2").arg(QLatin1String(kManifestFileName), manifestError));
     return problems;
 }
 
@@ -101,12 +105,16 @@ BackupReport RunBackup(const QString &folder, const GroupBackup &backupGroup)
     report.folderUsable = !folder.isEmpty() && QFileInfo(folder).isDir();
     if (!report.folderUsable)
         return report;
+    const ControllerStamp controller = ReadControllerStamp();
     for (const GroupDefinition *group : ParameterGroups()) {
         const GroupDefinition &entry = *group;
         if (!entry.inSequences)
             continue;
         report.groups.append(backupGroup ? backupGroup(entry) : BackupGroup(entry, folder));
     }
+    QString error;
+    if (!SaveManifest(folder, DescribeBackup(report, controller), &error))
+        report.manifestError = error.isEmpty() ? QStringLiteral("unknown error") : error;
     return report;
 }
 

@@ -33,10 +33,13 @@ struct BackupReport
     QString folder;
     bool folderUsable = false;
     QList<GroupBackupOutcome> groups;
-    // Every group was read completely and saved.
+    // Why the folder's manifest could not be written; empty when it was.
+    QString manifestError;
+    // Every group was read completely and saved, and the manifest written.
     bool Complete() const;
     // One line per problem, for the user: files kept because reads were
-    // lost (naming the reads), lines left out, files that could not be written.
+    // lost (naming the reads), lines left out, files that could not be
+    // written, a manifest that could not be written.
     QStringList Problems() const;
 };
 
@@ -53,6 +56,8 @@ GroupBackupOutcome BackupGroup(const GroupDefinition &entry, const QString &fold
 using GroupBackup = std::function<GroupBackupOutcome(const GroupDefinition &)>;
 // Creates `folder` with its parents and backs up every group of the
 // sequences, in file order. Without `backupGroup`, BackupGroup is used.
+// The controller's identity is read first; at the end the folder's manifest
+// describes the controller and every group file as the backup left it.
 BackupReport RunBackup(const QString &folder, const GroupBackup &backupGroup = {});
 
 struct GroupRestoreOutcome
@@ -93,10 +98,12 @@ struct RestoreReport
     QStringList problems;
     // The read-back after the lines were sent (not run: nothing to say).
     RestoreVerification verification;
+    bool cancelled = false; // the user stopped it before anything was sent
     // Every line was sent and, where the read-back ran, took.
     bool Succeeded() const
     {
-        return folderUsable && !refused && linesFailed == 0 && problems.isEmpty() && verification.AllTook();
+        return folderUsable && !refused && !cancelled && linesFailed == 0 && problems.isEmpty()
+               && verification.AllTook();
     }
 };
 

@@ -6,6 +6,7 @@
 #include "parameters/core/parameter_link.h"
 #include "parameters/core/restore_verify.h"
 #include "parameters/window/item_row.h"
+#include "parameters/window/restore_question.h"
 #include "parameters/window/wait_cursor.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -175,7 +176,12 @@ void BackupTab::btnRestoreClick()
     const QString folder = FolderOfPathText(edPath02->text());
     m_lastRestore = RestoreReport();
     m_lastRestore.folder = edPath02->text();
-    if (IsFolder(folder)) {
+    // A folder whose manifest names another controller or changed files is
+    // written only when the user says so; the all restore asks before it
+    // drives this window. No: nothing sent and no outcome box.
+    if (IsFolder(folder) && !SilentMode() && !ConfirmRestore(this, PlanRestore(folder))) {
+        m_lastRestore.cancelled = true;
+    } else if (IsFolder(folder)) {
         UseFolder(folder);
         PumpEvents();
         WaitCursor cursor;

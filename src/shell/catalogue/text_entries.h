@@ -274,4 +274,13 @@ inline constexpr TextId kLineNotReadBack = 532;               // "%1: %2 could n
 inline constexpr TextId kLineAlsoHeld = 533;                  // "%1: the controller also holds %2"
 inline constexpr TextId kLinesDidNotTake = 534;               // "%1 lines did not take."
 
+inline constexpr TextId kRestoreOtherController = 535;     // "This backup was made from the controller with serial number %1; the connected controller has serial number %2."
+inline constexpr TextId kRestoreControllerUnread = 536;     // "This backup was made from the controller with serial number %1; the serial number of the connected controller cannot be read."
+inline constexpr TextId kRestoreFilesChanged = 537;         // "Files changed since the backup was made: %1."
+inline constexpr TextId kBackupFileChanged = 538;           // "%1 (changed)"
+inline constexpr TextId kBackupFileMissing = 539;           // "%1 (missing)"
+inline constexpr TextId kBackupFileAdded = 540;             // "%1 (not in the backup)"
+inline constexpr TextId kManifestUnusable = 541;            // "The backup folder's manifest cannot be used: %1."
+inline constexpr TextId kRestoreAnyway = 542;               // "Write this folder to the controller anyway?"
+
 } // namespace doralix::text

@@ -4,6 +4,7 @@
 // Talks only to the link; reports what it learns through an observer, so the
 // main window and the command-line program run the same steps.
 
+#include "link/identity_replies.h"
 #include "link/protocol_waits.h"
 #include "link/transaction_result.h"
 
@@ -11,9 +12,6 @@
 #include <QString>
 
 namespace doralix {
-
-inline constexpr int kSerialNumberMinLength = 8;   // a shorter serial-number reply is refused
-inline constexpr int kVersionMinLength = 8;        // a shorter version reply is refused
 
 // What an identification found.
 struct ControllerFacts

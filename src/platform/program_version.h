@@ -1,0 +1,13 @@
+#pragma once
+// The program's name and version, as the build names them.
+
+#include <QString>
+
+namespace doralix {
+
+// "Doralix".
+QString ProgramName();
+// The version of this build ("0.1"), one number kept in the top CMakeLists.txt.
+QString ProgramVersion();
+
+} // namespace doralix
