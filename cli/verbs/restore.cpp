@@ -2,6 +2,7 @@
 
 #include "cli/progress_meter.h"
 #include "cli/verbs/all_backup_cards.h"
+#include "cli/verbs/snapshot_before.h"
 #include "parameters/core/backup_sequence.h"
 #include "parameters/core/parameter_link.h"
 
@@ -35,23 +36,32 @@ Verb RestoreVerb()
 {
     Verb verb;
     verb.name = QStringLiteral("restore");
-    verb.synopsis = QStringLiteral("restore DIR [--cards FILE]");
+    verb.synopsis = QStringLiteral("restore DIR [--cards FILE] [--no-snapshot]");
     verb.description = QStringLiteral(
         "send every line of DIR's 01.txt ... 10.txt back to the controller; every line is checked first and a "
         "folder with a bad line sends nothing; prints OK! or ERROR!. With --cards, the all restore: then every "
         "good line of the card file FILE (the controller's other cards stay), and one summary line per phase; "
-        "exit 1 unless everything was written");
+        "exit 1 unless everything was written; ") + QLatin1String(kNoSnapshotHelp);
     verb.minArgs = 1;
-    verb.maxArgs = 3;
-    verb.checkArgs = [](const QStringList &args, QTextStream &err) {
+    verb.maxArgs = 4;
+    verb.checkArgs = [](QStringList args, QTextStream &err) {
+        TakeNoSnapshotOption(args);
         AllBackupOptions options;
         return ParseAllBackupArguments(args, true, options, err);
     };
     verb.run = [](Context &ctx) {
+        QStringList args = ctx.args;
+        const bool noSnapshot = TakeNoSnapshotOption(args);
         AllBackupOptions options;
-        if (!ParseAllBackupArguments(ctx.args, true, options, ctx.err))
+        if (!ParseAllBackupArguments(args, true, options, ctx.err))
             return kExitUsage;
         UseStoredLanguage();
+        // A parameter restore that would send nothing needs no snapshot.
+        const bool changes = !options.cardFile.isEmpty() || parameters::PlanRestore(options.folder).Sendable();
+        const auto reason = options.cardFile.isEmpty() ? snapshots::SnapshotReason::Restore
+                                                       : snapshots::SnapshotReason::AllRestore;
+        if (changes && !SnapshotBefore(reason, noSnapshot, ctx))
+            return kExitFailed;
         const parameters::RestoreReport report = RestoreParameters(options.folder, ctx);
         if (options.cardFile.isEmpty())
             return report.Succeeded() ? kExitOk : kExitFailed;

@@ -7,6 +7,7 @@
 #include "cards/window/enrolment_tab.h"
 #include "cards/window/operation_frame.h"
 #include "link/device_link.h"
+#include "maintenance/snapshots_window/snapshot_switch.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "shell/catalogue/text_catalogue.h"
@@ -196,6 +197,8 @@ void TfrmCardData::BuildControls()
     for (QWidget *w : std::initializer_list<QWidget *>{btnBackup, cbxClearAllUser, cbx_highspeed, cbx_showtext, btnRestore,
                                                        btnClearAll, btnReadFile, btnSaveFile, btnClear, btnAddCard})
         panel->addWidget(w);
+    // The snapshot switch goes with the buttons that delete cards.
+    panel->addWidget(new snapshots::SnapshotSwitch(pnlButtons));
     panel->addStretch();
     panel->addWidget(btnExit);
 

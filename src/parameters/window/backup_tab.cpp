@@ -1,7 +1,10 @@
 #include "parameters/window/backup_tab.h"
 
 #include "link/device_link.h"
+#include "maintenance/snapshots_window/snapshot_step.h"
+#include "maintenance/snapshots_window/snapshot_switch.h"
 #include "parameters/core/backup_files.h"
+#include "parameters/core/parameter_link.h"
 #include "parameters/window/item_row.h"
 #include "parameters/window/wait_cursor.h"
 #include "platform/clock.h"
@@ -59,8 +62,9 @@ BackupTab::BackupTab(ParameterHost &host, QWidget *parent) : QWidget(parent), m_
     connect(btnExit01, &QPushButton::clicked, this, [this] { window()->close(); });
     grid->addWidget(btnBackup, 2, 1);
     grid->addWidget(btnRestore, 3, 1);
-    grid->addWidget(btnExit01, 4, 1);
-    grid->setRowStretch(5, 1);
+    grid->addWidget(new snapshots::SnapshotSwitch(this), 4, 1);
+    grid->addWidget(btnExit01, 5, 1);
+    grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
 
     // The working folder starts as the program's folder.
@@ -165,7 +169,14 @@ void BackupTab::btnRestoreClick()
     const QString folder = FolderOfPathText(edPath02->text());
     m_lastRestore = RestoreReport();
     m_lastRestore.folder = edPath02->text();
-    if (IsFolder(folder)) {
+    // What the restore overwrites is saved first, when it will send anything
+    // (the all restore, which drives this window silently, takes its own).
+    snapshots::SnapshotStep snapshot;
+    if (!SilentMode() && IsFolder(folder) && PlanRestore(folder).Sendable())
+        snapshot = snapshots::SnapshotBeforeAction(this, m_host.ProgressWindow(), snapshots::SnapshotReason::Restore);
+    if (!snapshot.Proceed()) {
+        // Cancelled or not wanted without a complete snapshot: nothing was sent.
+    } else if (IsFolder(folder)) {
         UseFolder(folder);
         PumpEvents();
         WaitCursor cursor;
@@ -188,6 +199,8 @@ void BackupTab::btnRestoreClick()
         QString text = QLatin1String(m_host.RestoreSuccess() ? kRestoreOk : kRestoreError);
         if (!m_lastRestore.problems.isEmpty())
             text += QLatin1Char('\n') + m_lastRestore.problems.join(QLatin1Char('\n'));
+        if (!snapshot.Note().isEmpty())
+            text += QLatin1Char('\n') + snapshot.Note();
         m_host.ShowMessageText(text);
     } else {
         m_lastRestore.problems.append(QStringLiteral("%1: no such folder").arg(edPath02->text()));

@@ -231,4 +231,13 @@ inline constexpr TextId kCardFileUnreadable = 491;          // "The card file ca
 inline constexpr TextId kBadLinesNotSent = 492;             // "%1 bad lines not sent."
 inline constexpr TextId kCardsNotRead = 493;               // "The cards were not read."
 
+inline constexpr TextId kSnapshotBeforeChanges = 494;        // "Snapshot before changing the controller"
+inline constexpr TextId kSnapshotsKept = 495;                // "Snapshots kept"
+inline constexpr TextId kTakingSnapshot = 496;               // "Taking a snapshot ..."
+inline constexpr TextId kSnapshotIncomplete = 497;           // "The snapshot is incomplete: not everything could be read from the controller."
+inline constexpr TextId kGoOnWithoutSnapshot = 498;          // "Go on without a complete snapshot?"
+inline constexpr TextId kSnapshotSavedIn = 499;              // "Snapshot saved in: %1"
+inline constexpr TextId kIncompleteSnapshotSavedIn = 500;    // "Incomplete snapshot saved in: %1"
+inline constexpr TextId kSnapshotCancelled = 501;            // "Cancelled: the controller was not changed."
+
 } // namespace doralix::text
