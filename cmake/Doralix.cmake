@@ -25,8 +25,8 @@ endfunction()
 
 # doralix_test(NAME SOURCES file... DEPENDS lib... [GUI])
 # One Qt Test program registered with CTest. Every test runs headless and gets
-# its own settings folder, so no test sees the user's stored settings or
-# another test's.
+# its own settings folder and data folder, so no test sees the user's stored
+# settings or snapshots, or another test's.
 function(doralix_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -37,7 +37,8 @@ function(doralix_test name)
     set(ARG_TIMEOUT 120)
   endif()
   set(settings_dir ${CMAKE_BINARY_DIR}/test-settings/${name})
-  set(env "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${settings_dir}")
+  set(data_dir ${CMAKE_BINARY_DIR}/test-data/${name})
+  set(env "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${settings_dir};XDG_DATA_HOME=${data_dir}")
   # Programs a test may start as separate processes.
   foreach(program doralix-sim doralix-cli doralix)
     if(TARGET ${program})

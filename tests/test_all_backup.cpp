@@ -129,6 +129,8 @@ private slots:
         // The card window reads this range.
         OpenSettingsStore()->setValue(setting::kCardNoMin, QStringLiteral("1"));
         OpenSettingsStore()->setValue(setting::kCardNoMax, QString::number(kLastCardNo));
+        // The runs here are about the all restore itself; the snapshot before it has its own tests.
+        OpenSettingsStore()->setValue(setting::kSnapshotsEnabled, QStringLiteral("0"));
         m_controller = std::make_unique<sim::VirtualController>();
         m_server = std::make_unique<sim::SimServer>(*m_controller);
         QVERIFY(m_server->ListenTcp(QHostAddress::LocalHost, 0));
@@ -475,7 +477,7 @@ private slots:
         QCOMPARE(FileContent(cardFile).count("\r\n"), kCards);
 
         m_controller->Cards()->Clear();
-        const CliRun restore = RunCli({"--tcp", Tcp(), "restore", folder, "--cards", cardFile});
+        const CliRun restore = RunCli({"--tcp", Tcp(), "restore", folder, "--cards", cardFile, "--no-snapshot"});
         QVERIFY2(restore.exitCode == 0, qPrintable(restore.err));
         QVERIFY2(restore.out.endsWith(QStringLiteral("Card data: done. %1 lines written to the controller.\n").arg(kCards)),
                  qPrintable(restore.out));
@@ -501,7 +503,7 @@ private slots:
         QVERIFY2(backup.err.contains(QStringLiteral("0003: refused (C)")), qPrintable(backup.err));
         QCOMPARE(FileContent(cardFile), QByteArray("0001,0000CAFE,01,0,XXXX,0\r\n"));
 
-        const CliRun restore = RunCli({"--tcp", Tcp(), "restore", folder, "--cards", Path("absent.txt")});
+        const CliRun restore = RunCli({"--tcp", Tcp(), "restore", folder, "--cards", Path("absent.txt"), "--no-snapshot"});
         QCOMPARE(restore.exitCode, 1);
         QVERIFY2(restore.out.contains(QStringLiteral("Card data: failed. No such card file: ")), qPrintable(restore.out));
     }

@@ -11,6 +11,8 @@
 #include "parameters/core/system_items.h"
 #include "parameters/window/parameter_window.h"
 #include "shell/progress/progress_state.h"
+#include "shell/settings/setting_names.h"
+#include "shell/settings/settings_access.h"
 #include "sim/fault_options.h"
 #include "support/cli_run.h"
 #include "support/filled_controller.h"
@@ -126,6 +128,8 @@ private:
 void BackupTest::init()
 {
     QVERIFY(m_sim.Start());
+    // The restores here are about the restore itself; the snapshot before it has its own tests.
+    WriteSetting(setting::kSnapshotsEnabled, QStringLiteral("0"));
     m_window = std::make_unique<TfrmParameter>();
     QVERIFY(m_dir.isValid());
 }
@@ -603,7 +607,7 @@ void BackupTest::cliWritesTheWindowsFolderAndRestoresIt()
 
     m_sim.controller->Initialise();
     QCOMPARE(m_sim.Record(records::kFlows, kFilledFlows), QByteArray());
-    const CliRun restore = RunCli({transport, address, "restore", byCli});
+    const CliRun restore = RunCli({transport, address, "restore", byCli, "--no-snapshot"});
     QCOMPARE(restore.exitCode, 0);
     QCOMPARE(restore.out.trimmed(), QStringLiteral("OK!"));
     // What was restored backs up to the very same files.
@@ -614,14 +618,14 @@ void BackupTest::cliWritesTheWindowsFolderAndRestoresIt()
     // A line the controller refuses (--force: the file no longer matches the
     // folder's manifest, which alone would refuse the restore).
     WriteFile(QDir(byCli).filePath("02.txt"), "DI9999\r\n");
-    const CliRun failing = RunCli({transport, address, "restore", byCli, "--force"});
+    const CliRun failing = RunCli({transport, address, "restore", byCli, "--force", "--no-snapshot"});
     QCOMPARE(failing.exitCode, 1);
     QCOMPARE(failing.out.trimmed(), QStringLiteral("ERROR!"));
 
     // A bad line anywhere in the folder: named on the error stream, nothing sent.
     WriteFile(QDir(byCli).filePath("03.txt"), "TA01\x04\r\n");
     m_sim.controller->ClearLog();
-    const CliRun refused = RunCli({transport, address, "restore", byCli});
+    const CliRun refused = RunCli({transport, address, "restore", byCli, "--no-snapshot"});
     QCOMPARE(refused.exitCode, 1);
     QCOMPARE(refused.out.trimmed(), QStringLiteral("ERROR!"));
     QCOMPARE(refused.err, QStringLiteral("03.txt line 1: byte 0x04 at column 5 is not printable ASCII\n"

@@ -211,7 +211,7 @@ private slots:
         QTest::newRow("normal") << QStringList{} << QByteArrayList{"HA", "HA", "HA"};
         QTest::newRow("high speed") << QStringList{"--high-speed"} << QByteArrayList{"HP"};
         QTest::newRow("high speed, show text") << QStringList{"--high-speed", "--show-text"} << QByteArrayList{"HP", "HQ"};
-        QTest::newRow("delete all first") << QStringList{"--delete-all"} << QByteArrayList{"HK", "HA", "HA", "HA"};
+        QTest::newRow("delete all first") << QStringList{"--delete-all", "--no-snapshot"} << QByteArrayList{"HK", "HA", "HA", "HA"};
     }
 
     void writeCardFile()
@@ -261,7 +261,7 @@ private slots:
     void deleteAll()
     {
         QVERIFY(m_controller->Cards()->Put(5, {{}, "00000000000000FF", "01", "0", "XXXX", "0", {}}));
-        const CliRun run = Cli("tcp", {"cards", "delete-all"});
+        const CliRun run = Cli("tcp", {"cards", "delete-all", "--no-snapshot"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(Commands(), QByteArrayList{"HK"});
         QCOMPARE(m_controller->Cards()->Count(), 0);
@@ -483,7 +483,7 @@ private slots:
                                            << QList<int>{1, 12} << mixedBad;
         QTest::newRow("bad lines skipped, high speed") << mixed << QStringList{"--skip-bad", "--high-speed"} << 1
                                                        << QByteArrayList{"HP"} << QList<int>{1, 12} << mixedBad;
-        QTest::newRow("bad lines skipped, delete all") << mixed << QStringList{"--skip-bad", "--delete-all"} << 1
+        QTest::newRow("bad lines skipped, delete all") << mixed << QStringList{"--skip-bad", "--delete-all", "--no-snapshot"} << 1
                                                        << QByteArrayList{"HK", "HA", "HA"} << QList<int>{1, 12} << mixedBad;
         // A show text is checked only when it is sent.
         const QByteArray longText = "1,AAAA,01,0,XXXX,0,ABCDEFGHIJKLMNOPQ\r\n2,BBBB,01,0,XXXX,0,Gate\r\n";
@@ -556,7 +556,7 @@ private slots:
     void deleteAllRefused()
     {
         SetFaults({"refuse=HK:B"});
-        const CliRun run = Cli("tcp", {"cards", "delete-all"});
+        const CliRun run = Cli("tcp", {"cards", "delete-all", "--no-snapshot"});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains("(result 22)"), qPrintable(run.err));
         QCOMPARE(Commands(), QByteArrayList(5, "HK"));
@@ -570,7 +570,7 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::newRow("read") << QStringList{"cards", "read", "--from", "1", "--to", "5", "--out", "OUT"} << "cards 5/5";
         QTest::newRow("write") << QStringList{"cards", "write", "IN"} << "cards 3/3";
-        QTest::newRow("delete-all wait") << QStringList{"cards", "delete-all"} << "delete-all wait 1000/1000";
+        QTest::newRow("delete-all wait") << QStringList{"cards", "delete-all", "--no-snapshot"} << "delete-all wait 1000/1000";
     }
     void progressOnATerminal()
     {

@@ -15,6 +15,8 @@
 #include "sim/virtual_controller.h"
 #include "shell/progress/progress_state.h"
 #include "shell/progress/progress_window.h"
+#include "shell/settings/setting_names.h"
+#include "shell/settings/settings_access.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -38,6 +40,9 @@ public:
             return false;
         doralix::Link().SetDeviceIdentified(true);
         doralix::SetDialogService(&dialogs);
+        // The tests are about the window's own commands; the snapshot before
+        // a delete-all has its own tests.
+        doralix::WriteSetting(doralix::setting::kSnapshotsEnabled, QStringLiteral("0"));
         return true;
     }
 

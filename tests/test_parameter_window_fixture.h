@@ -8,6 +8,8 @@
 
 #include "parameters/window/parameter_window.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/settings/setting_names.h"
+#include "shell/settings/settings_access.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -27,6 +29,9 @@ protected:
         if (!m_sim.Start())
             return false;
         doralix::SetLanguageIndex(doralix::kEnglish);
+        // The tests are about the window's own commands; the snapshot before
+        // a restore has its own tests.
+        doralix::WriteSetting(doralix::setting::kSnapshotsEnabled, QStringLiteral("0"));
         m_window = std::make_unique<doralix::parameters::TfrmParameter>();
         if (captions == Captions::Applied)
             m_window->ApplyCaptions();

@@ -13,6 +13,7 @@
 #include "cli/transfer_meter.h"
 #include "cli/verbs/cards_enrolment.h"
 #include "cli/verbs/cards_sync.h"
+#include "cli/verbs/snapshot_before.h"
 #include "cli/verbs/verbs.h"
 
 #include "cards/core/card_file.h"
@@ -46,6 +47,7 @@ struct CardsOptions
     bool showText = false;
     bool deleteAll = false;
     bool skipBad = false;
+    bool noSnapshot = false;
 };
 
 // Parses and checks the arguments after the sub-command; false and a
@@ -84,6 +86,8 @@ bool ParseOptions(const QString &sub, const QStringList &args, CardsOptions &o, 
             o.deleteAll = true;
         } else if (sub == u"write" && a == u"--skip-bad") {
             o.skipBad = true;
+        } else if ((sub == u"write" || sub == u"delete-all") && a == QLatin1String(kNoSnapshotOption)) {
+            o.noSnapshot = true;
         } else if (sub == u"write" && !a.startsWith(u"--") && o.inFile.isEmpty()) {
             o.inFile = a;
         } else {
@@ -203,7 +207,8 @@ int WriteCardsFromFile(const CardsOptions &o, Context &ctx)
     CardTable table;
     CardPresenceMap presence;
     AppendCardFileLines(*lines, table, presence);
-    if (o.deleteAll && !DeleteAll(ctx))
+    if (o.deleteAll
+        && !(SnapshotBefore(snapshots::SnapshotReason::CardWriteDeleteAll, o.noSnapshot, ctx) && DeleteAll(ctx)))
         return kExitFailed;
     WriteOutcome outcome;
     {
@@ -236,18 +241,21 @@ Verb CardsVerb()
     Verb verb;
     verb.name = QStringLiteral("cards");
     verb.synopsis = QStringLiteral("cards read [--from N] [--to N] --out FILE [--keep-partial]\n"
-                                   "cards write FILE [--high-speed] [--show-text] [--delete-all] [--skip-bad]\n"
-                                   "cards delete-all\n")
+                                   "cards write FILE [--high-speed] [--show-text] [--delete-all] [--skip-bad] "
+                                   "[--no-snapshot]\n"
+                                   "cards delete-all [--no-snapshot]\n")
                     + QLatin1String(kSyncSynopsis) + u'\n' + QLatin1String(kEnrolmentSynopsis);
     verb.description = QStringLiteral(
         "read cards N..M (default 1..9999, within 1..100000) into a card file, written only when every number was "
         "read (--keep-partial writes the cards read and lists the missing numbers, exit status still 1); write a "
         "card file to the controller (one card per exchange, or 20 with --high-speed; --show-text sends the show "
         "texts in the code page of the language the program last ran in): every line is checked first and nothing "
-        "is sent while one is bad, unless --skip-bad sends the others (exit status 1); delete every card; ")
-                       + QLatin1String(kSyncDescription) + QStringLiteral("; ") + QLatin1String(kEnrolmentDescription);
+        "is sent while one is bad, unless --skip-bad sends the others (exit status 1); delete every card; "
+        "before a delete-all (cards delete-all, cards write --delete-all) ")
+                       + QLatin1String(kNoSnapshotHelp) + QStringLiteral("; ") + QLatin1String(kSyncDescription)
+                       + QStringLiteral("; ") + QLatin1String(kEnrolmentDescription);
     verb.minArgs = 1;
-    verb.maxArgs = 9;
+    verb.maxArgs = 10;
     verb.checkArgs = [](const QStringList &args, QTextStream &err) {
         const QString sub = args.value(0);
         if (IsEnrolmentSubCommand(sub))
@@ -277,7 +285,9 @@ Verb CardsVerb()
             return ReadCards(options, ctx);
         if (sub == u"write")
             return WriteCardsFromFile(options, ctx);
-        return DeleteAll(ctx) ? kExitOk : kExitFailed;
+        return SnapshotBefore(snapshots::SnapshotReason::DeleteAllCards, options.noSnapshot, ctx) && DeleteAll(ctx)
+                   ? kExitOk
+                   : kExitFailed;
     };
     return verb;
 }

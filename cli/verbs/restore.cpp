@@ -3,6 +3,7 @@
 #include "cli/progress_meter.h"
 #include "cli/verbs/all_backup_cards.h"
 #include "cli/verbs/restore_guard_check.h"
+#include "cli/verbs/snapshot_before.h"
 #include "parameters/core/backup_sequence.h"
 #include "parameters/core/compare_text.h"
 #include "parameters/core/parameter_link.h"
@@ -46,7 +47,7 @@ Verb RestoreVerb()
 {
     Verb verb;
     verb.name = QStringLiteral("restore");
-    verb.synopsis = QStringLiteral("restore DIR [--cards FILE] [--no-verify] [--force]");
+    verb.synopsis = QStringLiteral("restore DIR [--cards FILE] [--no-verify] [--force] [--no-snapshot]");
     verb.description = QStringLiteral(
         "send every line of DIR's 01.txt ... 10.txt back to the controller; every line is checked first and a "
         "folder with a bad line sends nothing. When DIR has a manifest (every backup writes one), nothing is sent "
@@ -55,20 +56,29 @@ Verb RestoreVerb()
         "with DIR, and the lines the controller did not take are named on the error stream (--no-verify: no "
         "read-back); prints OK! (every line sent and taken) or ERROR!. With --cards, the all restore: then every "
         "good line of the card file FILE (the controller's other cards stay), and one summary line per phase; "
-        "exit 1 unless everything was written");
+        "exit 1 unless everything was written; ") + QLatin1String(kNoSnapshotHelp);
     verb.minArgs = 1;
-    verb.maxArgs = 5;
-    verb.checkArgs = [](const QStringList &args, QTextStream &err) {
+    verb.maxArgs = 6;
+    verb.checkArgs = [](QStringList args, QTextStream &err) {
+        TakeNoSnapshotOption(args);
         AllBackupOptions options;
         return ParseAllBackupArguments(args, true, options, err);
     };
     verb.run = [](Context &ctx) {
+        QStringList args = ctx.args;
+        const bool noSnapshot = TakeNoSnapshotOption(args);
         AllBackupOptions options;
-        if (!ParseAllBackupArguments(ctx.args, true, options, ctx.err))
+        if (!ParseAllBackupArguments(args, true, options, ctx.err))
             return kExitUsage;
         UseStoredLanguage();
         const parameters::RestorePlan plan = parameters::PlanRestore(options.folder);
         if (plan.Sendable() && !PassRestoreGuard(options.folder, options.force, ctx))
+            return kExitFailed;
+        // A parameter restore that would send nothing needs no snapshot.
+        const bool changes = !options.cardFile.isEmpty() || plan.Sendable();
+        const auto reason = options.cardFile.isEmpty() ? snapshots::SnapshotReason::Restore
+                                                       : snapshots::SnapshotReason::AllRestore;
+        if (changes && !SnapshotBefore(reason, noSnapshot, ctx))
             return kExitFailed;
         const parameters::RestoreReport report = RestoreParameters(plan, options.verify, ctx);
         if (options.cardFile.isEmpty())

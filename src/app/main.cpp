@@ -1,6 +1,7 @@
 #include "cards/window/card_data_window.h"
 #include "maintenance/all_backup_window/all_backup_dialogs.h"
 #include "maintenance/search_window/search_dialogs.h"
+#include "maintenance/snapshots_window/initialise_snapshot.h"
 #include "parameters/window/parameter_window.h"
 #include "shell/main_window/main_window.h"
 #include "shell/startup/doralix_application.h"
@@ -16,6 +17,7 @@ std::unique_ptr<QWidget> NewMainWindow()
     doralix::cards::AttachCardWindow(*window);
     doralix::AttachSearchDialogs(*window);
     doralix::AttachAllBackup(*window);
+    doralix::snapshots::AttachInitialiseSnapshot(*window);
     return window;
 }
 

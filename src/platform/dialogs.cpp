@@ -13,6 +13,8 @@ public:
     {
         QMessageBox box(request.icon, request.caption, request.text, request.buttons, request.parent);
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (request.defaultButton != QMessageBox::NoButton)
+            box.setDefaultButton(request.defaultButton);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     }
 
@@ -46,9 +48,10 @@ void SetDialogService(DialogService *service)
 }
 
 QMessageBox::StandardButton ShowMessage(QWidget *parent, const QString &caption, const QString &text,
-                                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
+                                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton)
 {
-    return Dialogs().Message({parent, caption, text, icon, buttons});
+    return Dialogs().Message({parent, caption, text, icon, buttons, defaultButton});
 }
 
 QString ChooseFolder(QWidget *parent, const QString &caption, const QString &startPath)

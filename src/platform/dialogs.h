@@ -18,6 +18,8 @@ struct MessageRequest
     QString text;
     QMessageBox::Icon icon = QMessageBox::Information;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    // The button Enter presses; none: the box's own choice.
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 struct FileRequest
@@ -48,7 +50,8 @@ void SetDialogService(DialogService *service);
 // Shorthands.
 QMessageBox::StandardButton ShowMessage(QWidget *parent, const QString &caption, const QString &text,
                                         QMessageBox::Icon icon = QMessageBox::Information,
-                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 QString ChooseFolder(QWidget *parent, const QString &caption, const QString &startPath);
 QString ChooseOpenFile(QWidget *parent, const QString &caption, const QString &startPath, const QString &filter);
 QString ChooseSaveFile(QWidget *parent, const QString &caption, const QString &startPath, const QString &filter);

@@ -7,6 +7,7 @@
 #include "cards/window/enrolment_tab.h"
 #include "cards/window/operation_frame.h"
 #include "link/device_link.h"
+#include "maintenance/snapshots_window/snapshot_switch.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "shell/catalogue/text_catalogue.h"
@@ -201,6 +202,8 @@ void TfrmCardData::BuildControls()
                                                        btnClearAll, btnReadFile, btnSaveFile, btnClear, btnCompare, btnSync,
                                                        btnAddCard})
         panel->addWidget(w);
+    // The snapshot switch goes with the buttons that delete cards.
+    panel->addWidget(new snapshots::SnapshotSwitch(pnlButtons));
     panel->addStretch();
     panel->addWidget(btnExit);
 

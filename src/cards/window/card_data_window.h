@@ -31,6 +31,11 @@ class TfrmProcess;
 class TfrmQX440NT;
 }
 
+namespace doralix::snapshots {
+enum class SnapshotReason;
+struct SnapshotStep;
+}
+
 namespace doralix::cards {
 
 class AddCardPage;
@@ -135,6 +140,10 @@ private:
     // "Write to device" after the optional delete-all: sends the grid and
     // reports a card that failed every attempt.
     void WriteGrid(WindowMonitor &monitor, const WriteOptions &options);
+    // The snapshot before a delete-all (none under SilentMode), and where it
+    // is on the status line afterwards.
+    snapshots::SnapshotStep TakeSnapshot(snapshots::SnapshotReason reason);
+    void ShowSnapshotNote(const snapshots::SnapshotStep &snapshot);
     void ShowRecordCount();
     // Lists the cards that fail the check before anything is sent and asks
     // whether to skip them (true) or stop (false). Under SilentMode they are

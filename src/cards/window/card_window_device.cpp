@@ -8,6 +8,7 @@
 #include "cards/window/operation_frame.h"
 #include "cards/window/window_monitor.h"
 #include "link/device_link.h"
+#include "maintenance/snapshots_window/snapshot_step.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 #include "shell/progress/progress_state.h"
@@ -103,6 +104,11 @@ void TfrmCardData::btnRestoreClick()
         return;
     }
     EnterViewMode();
+    // The cards the delete-all removes are saved first.
+    const snapshots::SnapshotStep snapshot = cbxClearAllUser->isChecked() ? TakeSnapshot(snapshots::SnapshotReason::CardWriteDeleteAll)
+                                                                          : snapshots::SnapshotStep{};
+    if (!snapshot.Proceed())
+        return;
     sgdCardData->scrollToTop();
     frame.Hourglass();
     SetStatusText(1, Text(text::kWriting));
@@ -121,6 +127,7 @@ void TfrmCardData::btnRestoreClick()
     if (!SharedProgress().CancelRequested)
         WriteGrid(monitor, options);
     ResetProgress();
+    ShowSnapshotNote(snapshot);
     SelectGridRow(0, false);
     sgdCardData->scrollToTop();
 }
@@ -150,7 +157,10 @@ void TfrmCardData::WriteGrid(WindowMonitor &monitor, const WriteOptions &options
 void TfrmCardData::btnClearAllClick()
 {
     OperationFrame frame(*this);
-    if (Link().EnsureLinkOpen()) {
+    snapshots::SnapshotStep snapshot;
+    if (Link().EnsureLinkOpen())
+        snapshot = TakeSnapshot(snapshots::SnapshotReason::DeleteAllCards);
+    if (Link().EnsureLinkOpen() && snapshot.Proceed()) {
         BeginProgress(Text(text::kCardData), Text(text::kDeletingAllCards), 1, kDeleteAllProgressMax);
         m_progress->StartProgress(true);
         SetStatusText(1, Text(text::kDeletingAllCards));
@@ -162,6 +172,24 @@ void TfrmCardData::btnClearAllClick()
     SetStatusText(1, QString());
     EnterViewMode();
     ResetProgress();
+    ShowSnapshotNote(snapshot);
+}
+
+snapshots::SnapshotStep TfrmCardData::TakeSnapshot(snapshots::SnapshotReason reason)
+{
+    // When the all restore drives this window, it has taken its own.
+    if (SilentMode)
+        return {};
+    return snapshots::SnapshotBeforeAction(this, *m_progress, reason);
+}
+
+void TfrmCardData::ShowSnapshotNote(const snapshots::SnapshotStep &snapshot)
+{
+    const QString note = snapshot.Note();
+    if (note.isEmpty())
+        return;
+    SetStatusText(1, StatusText(1).isEmpty() ? note : StatusText(1) + QStringLiteral("   ") + note);
+    StatusPanels[1]->setToolTip(note);
 }
 
 } // namespace doralix::cards

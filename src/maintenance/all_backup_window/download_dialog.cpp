@@ -4,6 +4,7 @@
 #include "cards/window/card_data_window.h"
 #include "cards/window/card_grid_model.h"
 #include "maintenance/all_backup/card_backup.h"
+#include "maintenance/snapshots_window/snapshot_step.h"
 #include "parameters/core/backup_files.h"
 #include "parameters/core/parameter_link.h"
 #include "parameters/window/backup_tab.h"
@@ -228,6 +229,15 @@ void TfrmDownload::btnRestoreClick()
     if (!parameters::ConfirmRestore(this, parameters::PlanRestore(FolderOfPathText(edPath01->text()))))
         return;
     BeginRun();
+    // One snapshot of the parameters and the cards, before both phases.
+    const snapshots::SnapshotStep snapshot =
+        snapshots::SnapshotBeforeAction(this, m_cards.ProgressWindow(), snapshots::SnapshotReason::AllRestore);
+    if (!snapshot.Proceed()) {
+        // Nothing was sent: the dialog stays for another try.
+        for (QPushButton *button : {btnBackup, btnRestore, btnExit})
+            button->setEnabled(true);
+        return;
+    }
 
     // Parameters: the parameter window's restore from the chosen folder;
     // a folder with a line that cannot be sent sends nothing.
@@ -251,6 +261,8 @@ void TfrmDownload::btnRestoreClick()
         cards.send = m_cards.LastFileSendOutcome();
     });
     m_lastRun.phases << maintenance::SummariseCardRestore(cards);
+    if (!snapshot.Note().isEmpty())
+        m_lastRun.phases << maintenance::PhaseSummary{true, snapshot.Note(), {}};
 
     FinishRun();
 }

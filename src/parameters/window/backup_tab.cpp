@@ -1,6 +1,8 @@
 #include "parameters/window/backup_tab.h"
 
 #include "link/device_link.h"
+#include "maintenance/snapshots_window/snapshot_step.h"
+#include "maintenance/snapshots_window/snapshot_switch.h"
 #include "parameters/core/backup_files.h"
 #include "parameters/core/compare_text.h"
 #include "parameters/core/parameter_link.h"
@@ -67,8 +69,9 @@ BackupTab::BackupTab(ParameterHost &host, QWidget *parent) : QWidget(parent), m_
     grid->addWidget(btnBackup, 2, 1);
     grid->addWidget(btnRestore, 3, 1);
     grid->addWidget(btnCompare, 3, 2);
-    grid->addWidget(btnExit01, 4, 1);
-    grid->setRowStretch(5, 1);
+    grid->addWidget(new snapshots::SnapshotSwitch(this), 4, 1);
+    grid->addWidget(btnExit01, 5, 1);
+    grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
 
     // The working folder starts as the program's folder.
@@ -176,12 +179,20 @@ void BackupTab::btnRestoreClick()
     const QString folder = FolderOfPathText(edPath02->text());
     m_lastRestore = RestoreReport();
     m_lastRestore.folder = edPath02->text();
+    const bool folderExists = IsFolder(folder);
+    const RestorePlan plan = folderExists ? PlanRestore(folder) : RestorePlan();
     // A folder whose manifest names another controller or changed files is
-    // written only when the user says so; the all restore asks before it
-    // drives this window. No: nothing sent and no outcome box.
-    if (IsFolder(folder) && !SilentMode() && !ConfirmRestore(this, PlanRestore(folder))) {
+    // written only when the user says so, and what the restore overwrites is
+    // saved first when it will send anything. The all restore, which drives
+    // this window silently, asks and takes its snapshot itself. Cancelled or
+    // not wanted: nothing sent and no outcome box.
+    snapshots::SnapshotStep snapshot;
+    const bool confirmed = !folderExists || SilentMode() || ConfirmRestore(this, plan);
+    if (confirmed && folderExists && !SilentMode() && plan.Sendable())
+        snapshot = snapshots::SnapshotBeforeAction(this, m_host.ProgressWindow(), snapshots::SnapshotReason::Restore);
+    if (!confirmed || !snapshot.Proceed()) {
         m_lastRestore.cancelled = true;
-    } else if (IsFolder(folder)) {
+    } else if (folderExists) {
         UseFolder(folder);
         PumpEvents();
         WaitCursor cursor;
@@ -191,7 +202,6 @@ void BackupTab::btnRestoreClick()
         m_host.SetRestoreSuccess(true);
         // Every file is read and every line checked before the first line is
         // sent: a folder with a bad line is refused whole, with the list.
-        const RestorePlan plan = PlanRestore(folder);
         m_lastRestore = RunRestore(plan, [this](const GroupDefinition &group, const QList<QByteArray> &commands) {
             return m_host.TxAllLines(group, commands);
         });
@@ -209,6 +219,8 @@ void BackupTab::btnRestoreClick()
         const QStringList notTaken = NotTakenLines(m_lastRestore.verification, [](TextId id) { return Text(id); });
         if (!notTaken.isEmpty())
             text += QLatin1Char('\n') + Text(text::kLinesDidNotTakeLeadIn) + QLatin1Char('\n') + notTaken.join(QLatin1Char('\n'));
+        if (!snapshot.Note().isEmpty())
+            text += QLatin1Char('\n') + snapshot.Note();
         m_host.ShowMessageText(text);
     } else {
         m_lastRestore.problems.append(QStringLiteral("%1: no such folder").arg(edPath02->text()));

@@ -283,4 +283,13 @@ inline constexpr TextId kBackupFileAdded = 540;             // "%1 (not in the b
 inline constexpr TextId kManifestUnusable = 541;            // "The backup folder's manifest cannot be used: %1."
 inline constexpr TextId kRestoreAnyway = 542;               // "Write this folder to the controller anyway?"
 
+inline constexpr TextId kSnapshotBeforeChanges = 543;        // "Snapshot before changing the controller"
+inline constexpr TextId kSnapshotsKept = 544;                // "Snapshots kept"
+inline constexpr TextId kTakingSnapshot = 545;               // "Taking a snapshot ..."
+inline constexpr TextId kSnapshotIncomplete = 546;           // "The snapshot is incomplete: not everything could be read from the controller."
+inline constexpr TextId kGoOnWithoutSnapshot = 547;          // "Go on without a complete snapshot?"
+inline constexpr TextId kSnapshotSavedIn = 548;              // "Snapshot saved in: %1"
+inline constexpr TextId kIncompleteSnapshotSavedIn = 549;    // "Incomplete snapshot saved in: %1"
+inline constexpr TextId kSnapshotCancelled = 550;            // "Cancelled: the controller was not changed."
+
 } // namespace doralix::text

@@ -70,6 +70,11 @@ public:
     bool SearchFound = false;
 
     TfrmProcess *ProgressWindow() const { return m_process; }
+    // Runs before the controller is re-initialised (the snapshot of its
+    // parameters attaches here); the re-initialise goes ahead only when it
+    // returns true. `note` receives a line for the status bar.
+    using InitialiseGuard = std::function<bool(QString *note)>;
+    void SetInitialiseGuard(InitialiseGuard guard) { m_initialiseGuard = std::move(guard); }
     bool IsConnecting() const { return m_connecting; }
     const ControllerFacts &Facts() const { return m_facts; }
 
@@ -155,6 +160,7 @@ private:
     QLabel *m_statusSpare = nullptr;
     BlinkingIndicator *m_indicator = nullptr;
     TfrmProcess *m_process = nullptr;
+    InitialiseGuard m_initialiseGuard;
     QTimer tmrClock;
     QTimer tmrScan;
     QTimer tmrConnect;

@@ -180,7 +180,18 @@ void TfrmQX440NT::RebootController()
 
 void TfrmQX440NT::InitialiseController()
 {
+    // The guard runs in the command frame too: only for an identified
+    // controller, with the window's controls disabled.
+    const QPointer<TfrmQX440NT> alive(this);
+    QString note;
+    bool proceed = true;
+    if (m_initialiseGuard)
+        RunCommandFrame([&] { proceed = m_initialiseGuard(&note); });
+    if (!alive || !proceed)
+        return;
     RestartAndDisconnect(RestartKind::Initialise);
+    if (alive && !note.isEmpty())
+        SetStatus(note, false);
 }
 
 void TfrmQX440NT::SetSerialSpeed115200()

@@ -26,4 +26,9 @@ inline constexpr QLatin1String kCardSaveFileName{"CardDataSFileName"};
 inline constexpr QLatin1String kCardNoMin{"CardNoMin"};
 inline constexpr QLatin1String kCardNoMax{"CardNoMax"};
 
+// Snapshots before a restore, a delete-all of the cards or a re-initialise:
+// the switch ("1"/"0", on when missing) and how many snapshots are kept.
+inline constexpr QLatin1String kSnapshotsEnabled{"SnapshotsEnabled"};
+inline constexpr QLatin1String kSnapshotsKept{"SnapshotsKept"};
+
 } // namespace doralix::setting
