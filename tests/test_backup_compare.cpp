@@ -5,13 +5,15 @@
 
 #include "test_parameter_fixture.h"
 
+#include "maintenance/all_backup/run_summary.h"
 #include "parameters/core/backup_compare.h"
 #include "parameters/core/backup_files.h"
 #include "parameters/core/backup_sequence.h"
-#include "maintenance/all_backup/run_summary.h"
 #include "parameters/core/restore_verify.h"
 #include "parameters/window/parameter_window.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/settings/setting_names.h"
+#include "shell/settings/settings_access.h"
 #include "sim/fault_options.h"
 #include "support/cli_run.h"
 #include "support/filled_controller.h"
@@ -123,6 +125,8 @@ void BackupCompareTest::init()
     QVERIFY(m_sim.Start());
     QVERIFY(m_sim.server->ListenTcp(QHostAddress::LocalHost, 0));
     SetLanguageIndex(kEnglish);
+    // The restores here are about the read-back; the snapshot before a restore has its own tests.
+    WriteSetting(setting::kSnapshotsEnabled, QStringLiteral("0"));
     m_window = std::make_unique<TfrmParameter>();
     m_window->ApplyCaptions();
     QVERIFY(m_dir.isValid());
@@ -343,7 +347,7 @@ void BackupCompareTest::verifiedRestoreNamesLinesNotTaken()
     // doralix-cli: the same line on the error stream, exit 1.
     if (qEnvironmentVariableIsEmpty("DORALIX_CLI"))
         QSKIP("DORALIX_CLI is not set (run through ctest)");
-    const CliRun run = RunCli({"--tcp", Address(), "restore", m_dir.path()});
+    const CliRun run = RunCli({"--tcp", Address(), "restore", m_dir.path(), "--no-snapshot"});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out.trimmed(), QStringLiteral("ERROR!"));
     QVERIFY2(run.err.endsWith("Lines the controller did not take:\n  " + notTaken + "\n"), qPrintable(run.err));
@@ -378,21 +382,23 @@ void BackupCompareTest::noVerifySendsNoReadBack()
     if (qEnvironmentVariableIsEmpty("DORALIX_CLI"))
         QSKIP("DORALIX_CLI is not set (run through ctest)");
     Backup();
-    QStringList lines;
+    // The guard first asks the controller who it is (the backup wrote a
+    // manifest naming its serial number), then the lines follow.
+    QStringList lines{QStringLiteral("0001AS"), QStringLiteral("0001DB")};
     for (const RestoreFile &file : PlanRestore(m_dir.path()).files) {
         for (const QByteArray &command : file.commands)
             lines << QStringLiteral("0001") + QString::fromLatin1(command);
     }
 
-    // Without the read-back the controller receives the lines and nothing else.
+    // Without the read-back the controller receives those and nothing else.
     m_sim.controller->ClearLog();
-    CliRun run = RunCli({"--tcp", Address(), "restore", m_dir.path(), "--no-verify"});
+    CliRun run = RunCli({"--tcp", Address(), "restore", m_dir.path(), "--no-verify", "--no-snapshot"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(m_sim.Requests(), lines);
 
     // With it, the lines and then the reads of every group sent.
     m_sim.controller->ClearLog();
-    run = RunCli({"--tcp", Address(), "restore", m_dir.path()});
+    run = RunCli({"--tcp", Address(), "restore", m_dir.path(), "--no-snapshot"});
     QCOMPARE(run.exitCode, 0);
     const QStringList requests = m_sim.Requests();
     QCOMPARE(requests.mid(0, lines.size()), lines);

@@ -13,6 +13,8 @@
 #include "parameters/window/parameter_window.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
+#include "shell/settings/setting_names.h"
+#include "shell/settings/settings_access.h"
 #include "sim/cards/card_store.h"
 #include "sim/fault_options.h"
 #include "support/cli_run.h"
@@ -142,6 +144,8 @@ void BackupManifestTest::init()
     QVERIFY(m_dir.isValid());
     QVERIFY(m_sim.Start());
     SetLanguageIndex(kEnglish);
+    // The guard comes before anything else a restore does; the snapshot after it has its own tests.
+    WriteSetting(setting::kSnapshotsEnabled, QStringLiteral("0"));
 }
 
 void BackupManifestTest::cleanup()
@@ -406,7 +410,7 @@ void BackupManifestTest::cliRestoreGuard()
         QVERIFY(QFile::remove(ManifestPath(folder)));
     m_sim.controller->State().identity.serialNumber = serial;
 
-    QStringList arguments{"--tcp", QStringLiteral("127.0.0.1:%1").arg(m_sim.server->TcpPort()), "restore", folder};
+    QStringList arguments{"--tcp", QStringLiteral("127.0.0.1:%1").arg(m_sim.server->TcpPort()), "restore", folder, "--no-snapshot"};
     if (force)
         arguments << QStringLiteral("--force");
     const CliRun run = RunCli(arguments);
