@@ -244,8 +244,8 @@ void BackupCompareTest::cliDiff_data()
                             << (DiffOutput({}) << "No differences: the controller holds every line of the folder.");
     QTest::newRow("a value changed")
         << QStringList{"diff", "DIR"} << true << 1
-        << (DiffOutput({{"01.txt", {"01.txt System Process: 1 differences", "  - AF140030", "  + AF141234"}}})
-            << "1 differences in 1 groups.");
+        << (DiffOutput({{"01.txt", {"01.txt System Process: lines that differ: 1", "  - AF140030", "  + AF141234"}}})
+            << "Lines that differ: 1 (groups: 1).");
     QTest::newRow("no DIR") << QStringList{"diff"} << false << 2 << QStringList();
     QTest::newRow("two DIRs") << QStringList{"diff", "DIR", "DIR"} << false << 2 << QStringList();
     QTest::newRow("no such folder") << QStringList{"diff", "DIR/absent"} << false << 2 << QStringList();
@@ -301,8 +301,8 @@ void BackupCompareTest::compareButtonShowsTheDifferences()
     answer.stop();
     QVERIFY(closed);
     const QStringList lines = Lines(shown);
-    QCOMPARE(lines.first(), QStringLiteral("1 differences in 1 groups."));
-    QCOMPARE(lines.mid(1), DiffOutput({{"01.txt", {"01.txt System Process: 1 differences", "  - AF140030", "  + AF141234"}}}));
+    QCOMPARE(lines.first(), QStringLiteral("Lines that differ: 1 (groups: 1)."));
+    QCOMPARE(lines.mid(1), DiffOutput({{"01.txt", {"01.txt System Process: lines that differ: 1", "  - AF140030", "  + AF141234"}}}));
     QCOMPARE(m_sim.MessageTexts().size(), 1);
     QCOMPARE(m_window->LastComparison().Differences(), 1);
 
@@ -355,7 +355,7 @@ void BackupCompareTest::verifiedRestoreNamesLinesNotTaken()
     // The all restore's parameter phase says how many and lists them.
     const maintenance::PhaseSummary phase = maintenance::SummariseParameterRestore(m_window->LastRestore());
     QVERIFY(!phase.ok);
-    QVERIFY2(phase.line.contains(QStringLiteral("1 lines did not take.")), qPrintable(phase.line));
+    QVERIFY2(phase.line.contains(QStringLiteral("Lines that did not take: 1.")), qPrintable(phase.line));
     QCOMPARE(phase.details.last(), notTaken);
 }
 

@@ -20,7 +20,7 @@ QString GroupTitle(const GroupDefinition &entry, const TextLookup &text);
 // that disagrees "- " + the folder's line and "+ " + the controller's,
 // a line on one side only or not read marked as such.
 QStringList ComparisonLines(const FolderComparison &comparison, const TextLookup &text);
-// "3 differences in 2 groups." (and the lines not read), or that there are none.
+// "Lines that differ: 3 (groups: 2)." (and the lines not read), or that there are none.
 QString ComparisonSummary(const FolderComparison &comparison, const TextLookup &text);
 
 // One line per line that did not take: file, the folder's line, what the
