@@ -68,10 +68,11 @@ BackupTab::BackupTab(ParameterHost &host, QWidget *parent) : QWidget(parent), m_
     connect(btnExit01, &QPushButton::clicked, this, [this] { window()->close(); });
     grid->addWidget(btnBackup, 2, 1);
     grid->addWidget(btnRestore, 3, 1);
-    grid->addWidget(btnCompare, 3, 2);
-    grid->addWidget(new snapshots::SnapshotSwitch(this), 4, 1);
-    grid->addWidget(btnExit01, 5, 1);
-    grid->setRowStretch(6, 1);
+    // Reviewing the import folder belongs with writing it.
+    grid->addWidget(btnCompare, 4, 1);
+    grid->addWidget(new snapshots::SnapshotSwitch(this), 5, 1);
+    grid->addWidget(btnExit01, 6, 1);
+    grid->setRowStretch(7, 1);
     grid->setColumnStretch(1, 1);
 
     // The working folder starts as the program's folder.
