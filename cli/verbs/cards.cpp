@@ -14,6 +14,7 @@
 #include "cli/verbs/cards_enrolment.h"
 #include "cli/verbs/cards_sync.h"
 #include "cli/verbs/snapshot_before.h"
+#include "cli/verbs/show_text_encoder.h"
 #include "cli/verbs/verbs.h"
 
 #include "cards/core/card_file.h"
@@ -22,8 +23,6 @@
 #include "cards/core/transfer_monitor.h"
 #include "cards/records/card_wire.h"
 #include "link/transaction_result.h"
-#include "platform/settings_store.h"
-#include "shell/settings/setting_names.h"
 
 #include <QFileInfo>
 
@@ -165,13 +164,6 @@ bool DeleteAll(Context &ctx)
     if (waited)
         meter.Update(kDeleteAllSteps);
     return waited;
-}
-
-// Show texts go out in the code page of the language the program last ran
-// in, as the card window sends them.
-std::optional<QStringEncoder> StoredShowTextEncoder()
-{
-    return ShowTextEncoder(OpenSettingsStore()->value(setting::kLanguageIndex).toInt());
 }
 
 void PrintBadLines(QTextStream &err, const QList<BadCard> &bad)

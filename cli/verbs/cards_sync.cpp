@@ -2,6 +2,7 @@
 
 #include "cli/progress_meter.h"
 #include "cli/transfer_meter.h"
+#include "cli/verbs/show_text_encoder.h"
 
 #include "cards/core/card_compare.h"
 #include "cards/core/card_file.h"
@@ -9,8 +10,6 @@
 #include "cards/records/card_wire.h"
 #include "cards/records/record_layout.h"
 #include "link/transaction_result.h"
-#include "platform/settings_store.h"
-#include "shell/settings/setting_names.h"
 
 #include <QStringEncoder>
 #include <optional>
@@ -103,13 +102,6 @@ int DefaultLast(const CardTable &table)
             last = std::max(last, cardNo);
     }
     return last;
-}
-
-// Show texts go out in the code page of the language the program last ran
-// in, as "cards write --show-text" sends them.
-std::optional<QStringEncoder> StoredShowTextEncoder()
-{
-    return ShowTextEncoder(OpenSettingsStore()->value(setting::kLanguageIndex).toInt());
 }
 
 // The write options of a sync; diff checks the file's lines as a sync
