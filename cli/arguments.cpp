@@ -83,6 +83,10 @@ std::optional<ParsedCommandLine> ParseCommandLine(const QStringList &arguments, 
             parsed.help = true;
             return parsed;
         }
+        if (a == u"--version") {
+            parsed.version = true;
+            return parsed;
+        }
         if (!a.startsWith(u"--"))
             break;
         const auto v = value(a);

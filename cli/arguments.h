@@ -15,6 +15,7 @@ struct ParsedCommandLine
     QString verb;
     QStringList verbArgs;
     bool help = false;
+    bool version = false;
 };
 
 // Returns nothing and fills `error` when the options are malformed.

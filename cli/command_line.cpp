@@ -3,6 +3,7 @@
 #include "cli/arguments.h"
 #include "cli/cli_context.h"
 #include "link/device_link.h"
+#include "platform/program_version.h"
 
 namespace doralix::cli {
 
@@ -58,6 +59,7 @@ void PrintVerbUsage(QTextStream &s, const Verb &verb)
 void PrintUsage(QTextStream &s)
 {
     s << "usage: doralix-cli CONNECTION [--id NNNN] COMMAND [ARGS...]\n"
+         "       doralix-cli --help | --version\n"
          "\n"
          "CONNECTION (one of):\n"
          "  --tcp HOST[:PORT]                 TCP, port 5001 unless given\n"
@@ -67,6 +69,10 @@ void PrintUsage(QTextStream &s)
          "                                    path such as /dev/ttyUSB0; MODE defaults to 19200,e,8,1\n"
          "  --id NNNN                         controller address, default 0001 (a shorter number is\n"
          "                                    written with four digits: --id 7 sends 0007)\n"
+         "\n"
+         "OPTIONS:\n"
+         "  --help                            print this help and exit\n"
+         "  --version                         print the program's name and version and exit\n"
          "\n"
          "COMMANDS:\n";
     for (const Verb &verb : AllVerbs())
@@ -83,6 +89,10 @@ int RunCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     const auto parsed = ParseCommandLine(arguments, error);
     if (parsed && parsed->help) {
         PrintUsage(out);
+        return kExitOk;
+    }
+    if (parsed && parsed->version) {
+        out << VersionLine(QStringLiteral("doralix-cli")) << "\n";
         return kExitOk;
     }
     if (!parsed) {

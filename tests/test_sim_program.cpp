@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(process.exitCode(), 0);
         const QString help = QString::fromLocal8Bit(process.readAllStandardOutput());
         for (const char *option : {"--tcp <PORT>", "--udp <PORT>", "--pty <LINK>", "--bind <ADDR>", "--address <NNNN>",
-                                   "--serial-number <TEXT>", "--version <TEXT>", "--state <FILE>", "--cards <N>",
+                                   "--serial-number <TEXT>", "--firmware <TEXT>", "--state <FILE>", "--cards <N>",
                                    "--seed <N>", "--latency <MS>", "--baud <RATE>", "--fault <FAULT>", "--log <FILE>",
                                    "--desk-reader <LINK>", "--desk-family <A|H|K>", "--present-cards <ID,ID,...>",
                                    "--present-interval <MS>", "--reader-cards <ID,ID,...>"})
@@ -97,7 +97,7 @@ private slots:
         const QString link = dir.filePath("com7");
         QProcess process;
         QStringList arguments{"--tcp", "0", "--udp", "0", "--address", "0005", "--serial-number", "ABCDEFGH",
-                              "--version", "V6.01-02"};
+                              "--firmware", "V6.01-02"};
 #ifdef Q_OS_UNIX
         arguments << "--pty" << link;
 #endif

@@ -4,6 +4,7 @@
 #include "sim/cards/card_program_options.h"
 #include "sim/sim_server.h"
 #include "sim/virtual_controller.h"
+#include "platform/program_version.h"
 #include "platform/stop_signals.h"
 
 #include <QCoreApplication>
@@ -70,9 +71,15 @@ int main(int argc, char *argv[])
         "it cannot do it refuses with 0x0E and a letter: A unknown command, B malformed request, C number or value out "
         "of range, D not possible now.");
     parser.addHelpOption();
+    const QCommandLineOption versionOption("version", "Print the program's name and version and exit.");
+    parser.addOption(versionOption);
     AddSimOptions(parser);
     AddCardProgramOptions(parser);
     parser.process(app);
+    if (parser.isSet(versionOption)) {
+        std::printf("%s\n", qPrintable(doralix::VersionLine(QCoreApplication::applicationName())));
+        return 0;
+    }
 
     SimOptions options;
     QString error;
@@ -86,7 +93,7 @@ int main(int argc, char *argv[])
     ControllerIdentity identity = controller.State().identity;
     identity.address = options.address.value_or(identity.address);
     identity.serialNumber = options.serialNumber.value_or(identity.serialNumber);
-    identity.version = options.version.value_or(identity.version);
+    identity.version = options.firmware.value_or(identity.version);
     controller.SetIdentity(identity);
     if (options.cards)
         controller.FillRandomCards(*options.cards, options.seed);

@@ -54,7 +54,7 @@ void AddSimOptions(QCommandLineParser &parser)
         {"bind", "Listen on ADDR instead of 127.0.0.1.", "ADDR"},
         {"address", "Device address of the controller, four digits (default 0001).", "NNNN"},
         {"serial-number", "Serial number of the controller, 8 characters (default 44000001).", "TEXT"},
-        {"version", "Firmware version text the controller reports (default 05.20-01).", "TEXT"},
+        {"firmware", "Firmware version text the controller reports (default 05.20-01).", "TEXT"},
         {"state", "Load the controller's state from this JSON file if it exists, and save it there on SIGINT or "
                   "SIGTERM.", "FILE"},
         {"cards", "Fill the card database with N random cards.", "N"},
@@ -110,10 +110,10 @@ bool ReadSimOptions(const QCommandLineParser &parser, SimOptions &options, QStri
             return fail(QStringLiteral("--serial-number: 8 printable characters expected"));
         options.serialNumber = serial.toLatin1();
     }
-    if (parser.isSet("version")) {
-        if (!IsPrintableAscii(parser.value("version")))
-            return fail(QStringLiteral("--version: printable text expected"));
-        options.version = parser.value("version").toLatin1();
+    if (parser.isSet("firmware")) {
+        if (!IsPrintableAscii(parser.value("firmware")))
+            return fail(QStringLiteral("--firmware: printable text expected"));
+        options.firmware = parser.value("firmware").toLatin1();
     }
     options.statePath = parser.value("state");
     if (parser.isSet("cards")) {

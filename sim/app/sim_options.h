@@ -20,7 +20,7 @@ struct SimOptions
     QHostAddress bindAddress = QHostAddress::LocalHost;
     std::optional<QByteArray> address;
     std::optional<QByteArray> serialNumber;
-    std::optional<QByteArray> version;
+    std::optional<QByteArray> firmware;
     QString statePath;
     std::optional<int> cards;
     quint32 seed = 1;

@@ -5,6 +5,7 @@
 #include "parameters/window/parameter_window.h"
 #include "shell/main_window/main_window.h"
 #include "shell/startup/doralix_application.h"
+#include "shell/startup/program_options.h"
 #include "shell/startup/program_start.h"
 
 namespace {
@@ -25,6 +26,9 @@ std::unique_ptr<QWidget> NewMainWindow()
 
 int main(int argc, char *argv[])
 {
+    // --help and --version need no display, so they are answered first.
+    if (const std::optional<int> status = doralix::AnswerInformationOptions(argc, argv))
+        return *status;
     doralix::DoralixApplication app(argc, argv);
     return doralix::RunProgram(&NewMainWindow);
 }

@@ -10,4 +10,6 @@ QString ProgramName() { return QStringLiteral("Doralix"); }
 
 QString ProgramVersion() { return QStringLiteral(DORALIX_PROGRAM_VERSION); }
 
+QString VersionLine(const QString &program) { return program + u' ' + ProgramVersion(); }
+
 } // namespace doralix
