@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -374,12 +375,18 @@ void ParameterWindowTest::captionsFollowLanguage()
     const QString english = StateOf(Control(QStringLiteral("DoorSet_Memo00")));
     QVERIFY(english.startsWith(QStringLiteral("1.default value (the default) check, DI1 ~ DI4")));
     QVERIFY(english.contains(QStringLiteral("|6. the factory default date is: January 1, 2011.|")));
+    // The program and its version head the about tab, the same in every language.
+    auto *version = qobject_cast<QLabel *>(Control(QStringLiteral("lblProgramVersion")));
+    const QString versionLine = QStringLiteral("Doralix " DORALIX_EXPECTED_VERSION);
+    QCOMPARE(version->text(), versionLine);
+    QCOMPARE(Control(QStringLiteral("ts00"))->layout()->itemAt(0)->widget(), version);
 
     SelectLanguage(kSimplifiedChinese);
     QCOMPARE(tabs->tabText(2), Text(text::kSystemProcess, kSimplifiedChinese));
     QCOMPARE(m_window->windowTitle(), Text(text::kParameterSet, kSimplifiedChinese));
     for (int language = 0; language < kLanguageCount; ++language)
         QCOMPARE(Control(QStringLiteral("DoorSet_Memo0%1").arg(language))->isHidden(), language != kSimplifiedChinese);
+    QCOMPARE(version->text(), versionLine);
     SelectLanguage(kEnglish);
 }
 

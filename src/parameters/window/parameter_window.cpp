@@ -20,6 +20,7 @@
 #include "parameters/window/value_box.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/program_version.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 #include "shell/fonts/language_font.h"
@@ -177,6 +178,11 @@ QWidget *TfrmParameter::BuildAboutTab()
 {
     auto *tab = new QWidget(pcMain);
     auto *layout = new QVBoxLayout(tab);
+    // The program and its version head the notes, the same in every language.
+    auto *version = new QLabel(VersionLine(ProgramName()), tab);
+    version->setObjectName(QStringLiteral("lblProgramVersion"));
+    version->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(version);
     for (int language = 0; language < kLanguageCount; ++language) {
         auto *note = new QPlainTextEdit(AboutNote(language), tab);
         note->setObjectName(QStringLiteral("DoorSet_Memo0%1").arg(language));
