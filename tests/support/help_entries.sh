@@ -1,0 +1,8 @@
+# Sourced by the script tests. help_entries PROGRAM prints the first column of
+# every entry of PROGRAM's --help (an option, a command form), one per line:
+# an indented line's text up to the first run of two blanks. Description
+# lines, indented further, are not entries.
+help_entries()
+{
+    "$1" --help | awk '/^ {1,10}[^ ]/ { line = $0; sub(/^ +/, "", line); sub(/  .*/, "", line); print line }'
+}
