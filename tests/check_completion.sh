@@ -45,7 +45,7 @@ expect "--udp h : 1 : 0 --id 7 clock " "get sync"
 expect "--tcp h cards " "read write delete-all diff sync delete id-bits enrol"
 expect "--tcp h restore $scratch/site --" "--cards --force --no-verify --no-snapshot"
 expect "--tcp h backup $scratch/" "$scratch/config $scratch/site"
-expect "--tcp h backup $scratch/site --cards $scratch/c" "$scratch/card.txt"
+expect "--tcp h backup $scratch/site --cards $scratch/ca" "$scratch/card.txt"
 expect "--tcp h cards write $scratch/ca" "$scratch/card.txt"
 expect "--tcp h cards id-bits " "24 32"
 expect "--serial COM1" "COM12"
@@ -55,7 +55,9 @@ expect "--tcp h identify " ""
 
 # Every entry of --help: global options, and each command form's command,
 # sub-command and options.
+entries=0
 while IFS= read -r entry; do
+    entries=$((entries + 1))
     read -ra form <<<"$entry"
     if [[ ${form[0]} == -* ]]; then
         for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$entry"); do
@@ -77,6 +79,7 @@ while IFS= read -r entry; do
             || fail "option $option of \"${words[*]:2}\" is not completed"
     done
 done < <(help_entries "$cli")
+((entries > 0)) || fail "$cli --help lists no entries"
 
 ((failures == 0)) && echo "the completion offers what doralix-cli --help lists"
 ((failures == 0))

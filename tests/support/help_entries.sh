@@ -4,5 +4,5 @@
 # lines, indented further, are not entries.
 help_entries()
 {
-    "$1" --help | awk '/^ {1,10}[^ ]/ { line = $0; sub(/^ +/, "", line); sub(/  .*/, "", line); print line }'
+    "$1" --help | sed -nE 's/^ {1,10}([^ ].*)$/\1/p' | sed -E 's/  .*//'
 }
