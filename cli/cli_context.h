@@ -35,8 +35,8 @@ struct Context
 struct Verb
 {
     QString name;
-    QString synopsis;    // e.g. "send TEXT [ECHO]"
-    QString description; // one line for --help
+    QString synopsis;    // e.g. "send TEXT [ECHO]"; one line per form of the verb
+    QString description; // for --help: one paragraph, or one per form, separated by '\n'
     bool needsConnection = true;
     int minArgs = 0;
     int maxArgs = 0;

@@ -30,11 +30,10 @@ QStringList Wrapped(const QString &text, int width)
     return lines;
 }
 
-// A verb's synopsis lines with its description beside (or below) them.
-void PrintVerb(QTextStream &s, const Verb &verb)
+// Synopsis lines with their description beside (or below) them.
+void PrintEntry(QTextStream &s, const QStringList &synopsis, const QString &text)
 {
-    const QStringList synopsis = verb.synopsis.split(u'\n');
-    const QStringList description = Wrapped(verb.description, kLineWidth - kDescriptionColumn);
+    const QStringList description = Wrapped(text, kLineWidth - kDescriptionColumn);
     const QString indent(kDescriptionColumn, u' ');
     qsizetype next = 0;
     if (synopsis.size() == 1 && synopsis[0].size() <= kSynopsisWidth) {
@@ -48,6 +47,21 @@ void PrintVerb(QTextStream &s, const Verb &verb)
         s << indent << description[next] << "\n";
 }
 
+// A verb's forms, each with its own paragraph when the description has one
+// per form (so that every form reads as an entry of its own), else all forms
+// above the one description.
+void PrintVerb(QTextStream &s, const Verb &verb)
+{
+    const QStringList forms = verb.synopsis.split(u'\n');
+    const QStringList paragraphs = verb.description.split(u'\n');
+    if (forms.size() > 1 && paragraphs.size() == forms.size()) {
+        for (qsizetype i = 0; i < forms.size(); ++i)
+            PrintEntry(s, {forms[i]}, paragraphs[i]);
+    } else {
+        PrintEntry(s, forms, verb.description);
+    }
+}
+
 // "usage:" and one line per form of the verb.
 void PrintVerbUsage(QTextStream &s, const Verb &verb)
 {
@@ -58,8 +72,8 @@ void PrintVerbUsage(QTextStream &s, const Verb &verb)
 
 void PrintUsage(QTextStream &s)
 {
-    s << "usage: doralix-cli CONNECTION [--id NNNN] COMMAND [ARGS...]\n"
-         "       doralix-cli --help | --version\n"
+    s << "Usage: doralix-cli CONNECTION [--id NNNN] COMMAND [ARGS...]\n"
+         "   or: doralix-cli --help | --version\n"
          "\n"
          "CONNECTION (one of):\n"
          "  --tcp HOST[:PORT]                 TCP, port 5001 unless given\n"

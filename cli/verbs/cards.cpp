@@ -239,13 +239,14 @@ Verb CardsVerb()
                     + QLatin1String(kSyncSynopsis) + u'\n' + QLatin1String(kEnrolmentSynopsis);
     verb.description = QStringLiteral(
         "read cards N..M (default 1..9999, within 1..100000) into a card file, written only when every number was "
-        "read (--keep-partial writes the cards read and lists the missing numbers, exit status still 1); write a "
-        "card file to the controller (one card per exchange, or 20 with --high-speed; --show-text sends the show "
-        "texts in the code page of the language the program last ran in): every line is checked first and nothing "
-        "is sent while one is bad, unless --skip-bad sends the others (exit status 1); delete every card; "
-        "before a delete-all (cards delete-all, cards write --delete-all) ")
-                       + QLatin1String(kNoSnapshotHelp) + QStringLiteral("; ") + QLatin1String(kSyncDescription)
-                       + QStringLiteral("; ") + QLatin1String(kEnrolmentDescription);
+        "read (--keep-partial writes the cards read and lists the missing numbers, exit status still 1)\n"
+        "write a card file to the controller (one card per exchange, or 20 with --high-speed; --show-text sends the "
+        "show texts in the code page of the language the program last ran in): every line is checked first and "
+        "nothing is sent while one is bad, unless --skip-bad sends the others (exit status 1); --delete-all deletes "
+        "every card first, as cards delete-all does\n"
+        "delete every card; before a delete-all (cards delete-all, cards write --delete-all) ")
+                       + QLatin1String(kNoSnapshotHelp) + u'\n' + QLatin1String(kSyncDescription) + u'\n'
+                       + QLatin1String(kEnrolmentDescription);
     verb.minArgs = 1;
     verb.maxArgs = 10;
     verb.checkArgs = [](const QStringList &args, QTextStream &err) {

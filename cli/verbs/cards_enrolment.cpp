@@ -18,8 +18,9 @@ const char kEnrolmentSynopsis[] = "cards delete N\n"
                                   "cards id-bits [24|32]\n"
                                   "cards enrol (--start N | --auto) [--count K] [--seconds S]";
 const char kEnrolmentDescription[] =
-    "delete card N (1..9999); set the card-ID length to 24 or 32 bits, or without a value read it and print 24 or "
-    "32; run the controller's enrolment from card N (--auto: from a number the controller chooses), printing each "
+    "delete card N (1..9999)\n"
+    "set the card-ID length to 24 or 32 bits, or without a value read it and print 24 or 32\n"
+    "run the controller's enrolment from card N (--auto: from a number the controller chooses), printing each "
     "card it learns as NNNN,CARDID until K cards arrived or S seconds passed (60 s when neither is given; --count "
     "alone waits for the K cards) or Ctrl+C; the stop command is always sent at the end. enrol exits 0 only when "
     "the start, every poll and the stop were answered and, with --count, K cards arrived; 1 otherwise";

@@ -7,7 +7,8 @@
 
 namespace doralix::cli {
 
-// The synopsis lines and the help sentence these sub-commands add to "cards".
+// The synopsis lines and the help paragraphs (one per line) these sub-commands
+// add to "cards".
 extern const char kEnrolmentSynopsis[];
 extern const char kEnrolmentDescription[];
 

@@ -6,7 +6,8 @@
 
 namespace doralix::cli {
 
-// The synopsis lines and the help sentence these sub-commands add to "cards".
+// The synopsis lines and the help paragraphs (one per line) these sub-commands
+// add to "cards".
 extern const char kSyncSynopsis[];
 extern const char kSyncDescription[];
 

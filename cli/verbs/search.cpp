@@ -156,10 +156,12 @@ Verb SearchVerb()
     verb.synopsis = QStringLiteral("search tcp A.B.C.X[-Y] [--port P] [--ids N-M]\n"
                                    "search serial [--port COMn|PATH|all] [--mode TEXT|all] [--ids N-M]");
     verb.description = QStringLiteral(
-        "search for controllers as the search dialogs do (no connection option needed): over TCP on the addresses "
-        "A.B.C.X to A.B.C.Y (port 5001 unless given), or on serial ports (every port and every mode unless given, "
-        "the first controller found ends it), asking device IDs N to M (default 1); prints one line per controller "
-        "found: address:port or port, mode, device ID, serial number");
+        "search for controllers as the network search dialog does (no connection option needed) on the addresses "
+        "A.B.C.X to A.B.C.Y (port 5001 unless given), asking device IDs N to M (default 1); prints one line per "
+        "controller found: address:port, tcp, device ID, serial number\n"
+        "search for a controller as the serial search dialog does (no connection option needed) on the serial ports "
+        "(every port and every mode unless given; the first controller found ends it), asking device IDs N to M "
+        "(default 1); prints one line for the controller found: port, mode, device ID, serial number");
     verb.needsConnection = false;
     verb.minArgs = 1;
     verb.maxArgs = 7;
