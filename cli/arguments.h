@@ -15,6 +15,7 @@ struct ParsedCommandLine
     QString verb;
     QStringList verbArgs;
     bool help = false;
+    bool json = false; // --json: the verb prints one JSON document
 };
 
 // Returns nothing and fills `error` when the options are malformed.
