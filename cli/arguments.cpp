@@ -89,6 +89,10 @@ std::optional<ParsedCommandLine> ParseCommandLine(const QStringList &arguments, 
         }
         if (!a.startsWith(u"--"))
             break;
+        if (a == u"--json") {
+            parsed.json = true;
+            continue;
+        }
         const auto v = value(a);
         if (!v)
             return std::nullopt;

@@ -16,6 +16,7 @@ struct ParsedCommandLine
     QStringList verbArgs;
     bool help = false;
     bool version = false;
+    bool json = false; // --json: the verb prints one JSON document
 };
 
 // Returns nothing and fills `error` when the options are malformed.

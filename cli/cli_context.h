@@ -9,6 +9,8 @@
 
 namespace doralix::cli {
 
+class JsonOutput;
+
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
@@ -28,8 +30,9 @@ struct Context
 {
     Connection connection;
     QStringList args; // arguments after the verb
-    QTextStream &out;
+    QTextStream &out; // with --json: discarded, the result goes to `json`
     QTextStream &err;
+    JsonOutput *json = nullptr; // set when --json is given
 };
 
 struct Verb
@@ -43,6 +46,9 @@ struct Verb
     // Optional: checks the arguments before any connection is opened; false
     // (after a message on `err`) is a usage error.
     std::function<bool(const QStringList &args, QTextStream &err)> checkArgs;
+    // Optional: whether these arguments have a --json form; without it the
+    // verb has none and --json is a usage error.
+    std::function<bool(const QStringList &args)> jsonForm;
     std::function<int(Context &)> run;
 };
 

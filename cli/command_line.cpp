@@ -2,8 +2,11 @@
 
 #include "cli/arguments.h"
 #include "cli/cli_context.h"
+#include "cli/json_output.h"
 #include "link/device_link.h"
 #include "platform/program_version.h"
+
+#include <optional>
 
 namespace doralix::cli {
 
@@ -72,7 +75,7 @@ void PrintVerbUsage(QTextStream &s, const Verb &verb)
 
 void PrintUsage(QTextStream &s)
 {
-    s << "Usage: doralix-cli CONNECTION [--id NNNN] COMMAND [ARGS...]\n"
+    s << "Usage: doralix-cli CONNECTION [--id NNNN] [--json] COMMAND [ARGS...]\n"
          "   or: doralix-cli --help | --version\n"
          "\n"
          "CONNECTION (one of):\n"
@@ -83,6 +86,9 @@ void PrintUsage(QTextStream &s)
          "                                    path such as /dev/ttyUSB0; MODE defaults to 19200,e,8,1\n"
          "  --id NNNN                         controller address, default 0001 (a shorter number is\n"
          "                                    written with four digits: --id 7 sends 0007)\n"
+         "  --json                            print the result as one JSON document (identify, clock,\n"
+         "                                    cards read, cards diff, search, diff, backup, restore);\n"
+         "                                    a failure prints {\"error\": ...}; other commands refuse it\n"
          "\n"
          "OPTIONS:\n"
          "  --help                            print this help and exit\n"
@@ -126,15 +132,40 @@ int RunCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
             PrintVerbUsage(err, verb);
             return kExitUsage;
         }
+        if (parsed->json && !(verb.jsonForm && verb.jsonForm(parsed->verbArgs))) {
+            // A verb with a --json form for some sub-commands names the one that has none.
+            const QString what = verb.jsonForm ? verb.name + u' ' + parsed->verbArgs.value(0) : verb.name;
+            err << "doralix-cli: " << what << " has no --json form\n";
+            PrintVerbUsage(err, verb);
+            return kExitUsage;
+        }
         if (verb.needsConnection && parsed->connection.kind == Connection::Kind::None) {
             err << "doralix-cli: " << verb.name << " needs a connection (--tcp, --udp or --serial)\n";
             PrintVerbUsage(err, verb);
             return kExitUsage;
         }
-        if (verb.needsConnection && !OpenConnection(parsed->connection, err))
-            return kExitFailed;
-        Context ctx{parsed->connection, parsed->verbArgs, out, err};
+        std::optional<JsonOutput> json;
+        if (parsed->json)
+            json.emplace(out);
+        if (verb.needsConnection) {
+            QString reason;
+            QTextStream reasonStream(&reason);
+            const bool opened = OpenConnection(parsed->connection, reasonStream);
+            reasonStream.flush();
+            err << reason;
+            if (!opened) {
+                if (json) {
+                    json->NoteError(reason.trimmed());
+                    json->Finish(kExitFailed, verb.name);
+                }
+                return kExitFailed;
+            }
+        }
+        Context ctx{parsed->connection, parsed->verbArgs, json ? json->Discarded() : out, err,
+                    json ? &*json : nullptr};
         const int status = verb.run(ctx);
+        if (json)
+            json->Finish(status, verb.name);
         out.flush();
         err.flush();
         doralix::Link().CloseLink();

@@ -270,7 +270,7 @@ private slots:
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("read without --out") << QStringList{"cards", "read"};
+        QTest::newRow("--out without a file") << QStringList{"cards", "read", "--out"};
         QTest::newRow("unknown sub-command") << QStringList{"cards", "erase"};
         QTest::newRow("write without a file") << QStringList{"cards", "write", "--high-speed"};
         QTest::newRow("bad number") << QStringList{"cards", "read", "--from", "x", "--out", "f.txt"};

@@ -1,6 +1,7 @@
 #include "cli/verbs/all_backup_cards.h"
 
 #include "cards/records/card_wire.h"
+#include "cli/json_output.h"
 #include "cli/transfer_meter.h"
 #include "platform/settings_store.h"
 #include "shell/catalogue/text_catalogue.h"
@@ -102,8 +103,11 @@ maintenance::PhaseSummary PrintDetails(maintenance::PhaseSummary phase, Context 
 
 void PrintRunSummary(const maintenance::RunSummary &summary, Context &ctx)
 {
-    for (const maintenance::PhaseSummary &phase : summary.phases)
+    for (const maintenance::PhaseSummary &phase : summary.phases) {
         ctx.out << phase.line << "\n";
+        if (!phase.ok)
+            NoteFailure(ctx, phase.line);
+    }
 }
 
 } // namespace doralix::cli

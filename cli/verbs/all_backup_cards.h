@@ -31,7 +31,7 @@ maintenance::CardRestoreOutcome RestoreCardFile(const AllBackupOptions &options,
 void UseStoredLanguage();
 // A phase's problems one per line on the error stream; returns the phase.
 maintenance::PhaseSummary PrintDetails(maintenance::PhaseSummary phase, Context &ctx);
-// One line per phase on the output.
+// One line per phase on the output; a failed phase's line is the failure's reason.
 void PrintRunSummary(const maintenance::RunSummary &summary, Context &ctx);
 
 } // namespace doralix::cli

@@ -1,7 +1,9 @@
 #include "cli/verbs/verbs.h"
 
+#include "cli/json_output.h"
 #include "cli/progress_meter.h"
 #include "cli/verbs/all_backup_cards.h"
+#include "cli/verbs/parameter_json.h"
 #include "parameters/core/backup_sequence.h"
 #include "parameters/core/parameter_link.h"
 
@@ -19,7 +21,13 @@ int PlannedCommands()
     return total;
 }
 
-parameters::BackupReport BackupParameters(const QString &folder, Context &ctx)
+struct ParameterBackup
+{
+    parameters::BackupReport report;
+    int commands = 0; // commands sent
+};
+
+ParameterBackup BackupParameters(const QString &folder, Context &ctx)
 {
     ctx.err.flush();
     int commands = 0;
@@ -33,9 +41,9 @@ parameters::BackupReport BackupParameters(const QString &folder, Context &ctx)
             ctx.out << group.entry->fileName << ": saved\n";
     }
     for (const QString &problem : report.Problems())
-        ctx.err << problem << "\n";
+        ReportFailure(ctx, problem);
     ctx.out << commands << " commands\n";
-    return report;
+    return {report, commands};
 }
 
 } // namespace
@@ -56,18 +64,25 @@ Verb BackupVerb()
         AllBackupOptions options;
         return ParseAllBackupArguments(args, false, options, err);
     };
+    verb.jsonForm = [](const QStringList &) { return true; };
     verb.run = [](Context &ctx) {
         AllBackupOptions options;
         if (!ParseAllBackupArguments(ctx.args, false, options, ctx.err))
             return kExitUsage;
         UseStoredLanguage();
-        const parameters::BackupReport report = BackupParameters(options.folder, ctx);
-        if (options.cardFile.isEmpty())
+        const auto [report, commands] = BackupParameters(options.folder, ctx);
+        if (options.cardFile.isEmpty()) {
+            if (ctx.json)
+                ctx.json->SetDocument(BackupDocument(report, commands, nullptr, nullptr));
             return report.Complete() ? kExitOk : kExitFailed;
+        }
         maintenance::RunSummary summary;
         summary.phases << maintenance::SummariseParameterBackup(report);
-        summary.phases << PrintDetails(maintenance::SummariseCardBackup(BackupCardFile(options, ctx)), ctx);
+        const maintenance::CardBackupOutcome cards = BackupCardFile(options, ctx);
+        summary.phases << PrintDetails(maintenance::SummariseCardBackup(cards), ctx);
         PrintRunSummary(summary, ctx);
+        if (ctx.json)
+            ctx.json->SetDocument(BackupDocument(report, commands, &cards, &summary));
         return summary.Succeeded() ? kExitOk : kExitFailed;
     };
     return verb;

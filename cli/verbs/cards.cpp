@@ -9,8 +9,10 @@
 // exit status is 0 only when everything asked for was done.
 
 #include "cli/arguments.h"
+#include "cli/json_output.h"
 #include "cli/progress_meter.h"
 #include "cli/transfer_meter.h"
+#include "cli/verbs/card_json.h"
 #include "cli/verbs/cards_enrolment.h"
 #include "cli/verbs/cards_sync.h"
 #include "cli/verbs/snapshot_before.h"
@@ -21,6 +23,7 @@
 #include "cards/core/card_reading.h"
 #include "cards/core/card_writing.h"
 #include "cards/core/transfer_monitor.h"
+#include "cards/records/card_file_line.h"
 #include "cards/records/card_wire.h"
 #include "link/transaction_result.h"
 
@@ -95,10 +98,6 @@ bool ParseOptions(const QString &sub, const QStringList &args, CardsOptions &o, 
         }
     }
     if (sub == u"read") {
-        if (o.outFile.isEmpty()) {
-            err << "cards read: --out FILE is required\n";
-            return false;
-        }
         if (o.first < kFirstCardNo || o.last > kMaxCards || o.first > o.last) {
             err << "cards read: the range " << o.first << ".." << o.last << " is empty or outside " << kFirstCardNo
                 << ".." << kMaxCards << " (--from N --to M with N <= M)\n";
@@ -112,6 +111,9 @@ bool ParseOptions(const QString &sub, const QStringList &args, CardsOptions &o, 
     return true;
 }
 
+// Reads the range into the card file --out names, or prints it on the
+// output: the card file's lines, or with --json one document. Only a
+// complete read is written or printed, unless --keep-partial.
 int ReadCards(const CardsOptions &o, Context &ctx)
 {
     CardTable table;
@@ -123,31 +125,42 @@ int ReadCards(const CardsOptions &o, Context &ctx)
         outcome = ReadCardRange(o.first, o.last, [&](const CardRecord &card, int) { table.Append(card); }, monitor);
         meter.Update(outcome.numbersAsked);
     }
+    const bool toFile = !o.outFile.isEmpty();
     const bool complete = outcome.Complete();
     const int asked = o.last - o.first + 1;
-    ctx.out << "cards found: " << outcome.cardsFound << "\n";
+    // Printed cards keep the output a card file: the count goes to the error stream.
+    (toFile ? ctx.out : ctx.err) << "cards found: " << outcome.cardsFound << "\n";
     if (!outcome.failures.isEmpty()) {
         ctx.err << "cards read: " << outcome.failures.size() << " of " << asked << " card numbers not read:\n";
         for (const QString &line : DescribeReadFailures(outcome.failures))
             ctx.err << "  " << line << "\n";
     }
     if (!complete && !o.keepPartial) {
-        ctx.err << "cards read: " << o.outFile << " not written"
-                << (QFileInfo::exists(o.outFile) ? " (the earlier file is kept)" : "")
-                << "; --keep-partial writes the cards that were read\n";
+        ReportFailure(ctx, toFile ? QStringLiteral("cards read: %1 not written%2; --keep-partial writes the cards that "
+                                                   "were read")
+                                        .arg(o.outFile, QFileInfo::exists(o.outFile)
+                                                            ? QStringLiteral(" (the earlier file is kept)")
+                                                            : QString())
+                                  : QStringLiteral("cards read: no cards printed; --keep-partial prints the cards "
+                                                   "that were read"));
         return kExitFailed;
     }
     QString error;
-    if (!SaveCardFile(o.outFile, table, &error)) {
-        ctx.err << "cards read: cannot write " << o.outFile << ": " << error << "\n";
+    if (toFile && !SaveCardFile(o.outFile, table, &error)) {
+        ReportFailure(ctx, QStringLiteral("cards read: cannot write %1: %2").arg(o.outFile, error));
         return kExitFailed;
     }
-    if (!complete) {
-        ctx.err << "cards read: " << o.outFile << " written without the " << outcome.failures.size()
-                << " card numbers not read\n";
-        return kExitFailed;
+    if (!complete)
+        ReportFailure(ctx, QStringLiteral("cards read: %1 without the %2 card numbers not read")
+                               .arg(toFile ? o.outFile + QStringLiteral(" written") : QStringLiteral("cards printed"))
+                               .arg(outcome.failures.size()));
+    if (ctx.json)
+        ctx.json->SetDocument(CardsReadDocument(o.first, o.last, outcome, table, toFile ? o.outFile : QString()));
+    else if (!toFile) {
+        for (int row = 0; row < table.Count(); ++row)
+            ctx.out << FormatCardFileLine(table.Row(row)) << "\n";
     }
-    return kExitOk;
+    return complete ? kExitOk : kExitFailed;
 }
 
 bool DeleteAll(Context &ctx)
@@ -232,14 +245,15 @@ Verb CardsVerb()
 {
     Verb verb;
     verb.name = QStringLiteral("cards");
-    verb.synopsis = QStringLiteral("cards read [--from N] [--to N] --out FILE [--keep-partial]\n"
+    verb.synopsis = QStringLiteral("cards read [--from N] [--to N] [--out FILE] [--keep-partial]\n"
                                    "cards write FILE [--high-speed] [--show-text] [--delete-all] [--skip-bad] "
                                    "[--no-snapshot]\n"
                                    "cards delete-all [--no-snapshot]\n")
                     + QLatin1String(kSyncSynopsis) + u'\n' + QLatin1String(kEnrolmentSynopsis);
     verb.description = QStringLiteral(
         "read cards N..M (default 1..9999, within 1..100000) into a card file, written only when every number was "
-        "read (--keep-partial writes the cards read and lists the missing numbers, exit status still 1)\n"
+        "read (--keep-partial writes the cards read and lists the missing numbers, exit status still 1); without "
+        "--out the cards are printed as card file lines, under the same rule\n"
         "write a card file to the controller (one card per exchange, or 20 with --high-speed; --show-text sends the "
         "show texts in the code page of the language the program last ran in): every line is checked first and "
         "nothing is sent while one is bad, unless --skip-bad sends the others (exit status 1); --delete-all deletes "
@@ -263,6 +277,7 @@ Verb CardsVerb()
         CardsOptions options;
         return ParseOptions(sub, args.mid(1), options, err);
     };
+    verb.jsonForm = [](const QStringList &args) { return args.value(0) == u"read" || args.value(0) == u"diff"; };
     verb.run = [](Context &ctx) {
         const QString sub = ctx.args[0];
         if (IsEnrolmentSubCommand(sub))

@@ -1,7 +1,9 @@
 #include "cli/verbs/cards_sync.h"
 
+#include "cli/json_output.h"
 #include "cli/progress_meter.h"
 #include "cli/transfer_meter.h"
+#include "cli/verbs/card_json.h"
 #include "cli/verbs/show_text_encoder.h"
 
 #include "cards/core/card_compare.h"
@@ -128,7 +130,7 @@ std::optional<Prepared> Prepare(const QString &sub, const SyncOptions &o, const 
 {
     const auto lines = ReadCardFileLines(o.file);
     if (!lines) {
-        ctx.err << "cards " << sub << ": cannot read " << o.file << "\n";
+        ReportFailure(ctx, QStringLiteral("cards %1: cannot read %2").arg(sub, o.file));
         return std::nullopt;
     }
     CardTable table;
@@ -138,13 +140,17 @@ std::optional<Prepared> Prepare(const QString &sub, const SyncOptions &o, const 
     p.first = o.first.value_or(kDefaultFirst);
     p.last = o.last.value_or(DefaultLast(table));
     if (p.first > p.last) {
-        ctx.err << "cards " << sub << ": the range " << p.first << ".." << p.last << " is empty\n";
+        ReportFailure(ctx, QStringLiteral("cards %1: the range %2..%3 is empty").arg(sub).arg(p.first).arg(p.last));
         return std::nullopt;
     }
     p.file = CollectFileCards(table, p.first, p.last, CheckOptionsFor(write));
     if (!p.file.badLines.isEmpty()) {
-        ctx.err << "cards " << sub << ": " << o.file << " has " << p.file.badLines.size() << " bad lines"
-                << (sub == u"sync" ? "; nothing was sent" : ", not compared") << ":\n";
+        const QString failure = QStringLiteral("cards %1: %2 has %3 bad lines%4")
+                                    .arg(sub, o.file)
+                                    .arg(p.file.badLines.size())
+                                    .arg(sub == u"sync" ? QStringLiteral("; nothing was sent")
+                                                        : QStringLiteral(", not compared"));
+        ReportFailure(ctx, failure, true);
         for (const BadCard &bad : p.file.badLines)
             ctx.err << "  " << DescribeBadCard(bad, QStringLiteral("line")) << "\n";
         // A sync on a file with a bad line could delete the card that line
@@ -168,9 +174,12 @@ std::optional<Prepared> Prepare(const QString &sub, const SyncOptions &o, const 
     }
     p.comparison = CompareCards(p.file, controller);
     if (!p.comparison.Complete()) {
-        ctx.err << "cards " << sub << ": " << p.comparison.unread.size() << " card numbers not read ("
-                << DescribeNumbers(p.comparison.unread) << "); the comparison is incomplete"
-                << (sub == u"sync" ? " and nothing was sent" : "") << ":\n";
+        const QString failure = QStringLiteral("cards %1: %2 card numbers not read (%3); the comparison is incomplete%4")
+                                    .arg(sub)
+                                    .arg(p.comparison.unread.size())
+                                    .arg(DescribeNumbers(p.comparison.unread),
+                                         sub == u"sync" ? QStringLiteral(" and nothing was sent") : QString());
+        ReportFailure(ctx, failure, true);
         for (const QString &line : DescribeReadFailures(p.comparison.readFailures))
             ctx.err << "  " << line << "\n";
     }
@@ -196,10 +205,20 @@ int Diff(const SyncOptions &o, Context &ctx)
         ctx.out << "only in controller: " << DescribeComparedCard(card) << "\n";
     for (const CardDifference &difference : c.different)
         ctx.out << "different: " << DescribeDifference(difference) << "\n";
-    ctx.out << "cards " << RangeText(p->first, p->last) << ": " << c.same << " same, " << c.onlyInFile.size()
-            << " only in file, " << c.onlyInController.size() << " only in controller, " << c.different.size()
-            << " different" << (c.Complete() ? "" : ", comparison incomplete") << "\n";
-    return c.Equal() && p->file.badLines.isEmpty() ? kExitOk : kExitFailed;
+    const QString summary = QStringLiteral("cards %1: %2 same, %3 only in file, %4 only in controller, %5 different%6")
+                                .arg(RangeText(p->first, p->last))
+                                .arg(c.same)
+                                .arg(c.onlyInFile.size())
+                                .arg(c.onlyInController.size())
+                                .arg(c.different.size())
+                                .arg(c.Complete() ? QString() : QStringLiteral(", comparison incomplete"));
+    ctx.out << summary << "\n";
+    const bool agree = c.Equal() && p->file.badLines.isEmpty();
+    if (!agree)
+        NoteFailure(ctx, QStringLiteral("cards diff: ") + summary);
+    if (ctx.json)
+        ctx.json->SetDocument(CardsDiffDocument(p->file, c));
+    return agree ? kExitOk : kExitFailed;
 }
 
 void PrintPlan(const SyncPlan &plan, const char *add, const char *change, const char *remove, QTextStream &out)

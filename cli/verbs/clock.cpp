@@ -3,7 +3,9 @@
 // it first (which also tells which clock read its firmware understands).
 
 #include "cli/verbs/controller_identity.h"
+#include "cli/verbs/controller_json.h"
 #include "cli/verbs/verbs.h"
+#include "cli/json_output.h"
 #include "cli/printable_text.h"
 
 #include "link/device_link.h"
@@ -22,13 +24,13 @@ int SynchroniseClock(Context &ctx, const IdentifiedController &identity)
     const auto clock = ReadClockOrDropLink([&] { return identity.version; });
     if (clock)
         ctx.out << "clock: " << PrintableText(*clock) << "\n";
-    if (accepted == 0 || !clock) {
-        ctx.err << "clock sync: "
-                << (accepted == 0 ? "the controller took none of the settings" : "the clock could not be read back")
-                << "\n";
-        return kExitFailed;
-    }
-    return kExitOk;
+    const bool done = accepted > 0 && clock;
+    if (!done)
+        ReportFailure(ctx, accepted == 0 ? QStringLiteral("clock sync: the controller took none of the settings")
+                                         : QStringLiteral("clock sync: the clock could not be read back"));
+    if (ctx.json)
+        ctx.json->SetDocument(ClockSyncDocument(accepted, kClockSetSends, clock.value_or(QString())));
+    return done ? kExitOk : kExitFailed;
 }
 
 } // namespace
@@ -42,6 +44,7 @@ Verb ClockVerb()
                                       "and print it (sync); identifies the controller first");
     verb.minArgs = 1;
     verb.maxArgs = 1;
+    verb.jsonForm = [](const QStringList &) { return true; };
     verb.run = [](Context &ctx) {
         const QString sub = ctx.args[0];
         if (sub != u"get" && sub != u"sync") {
@@ -50,15 +53,17 @@ Verb ClockVerb()
         }
         const IdentifiedController identity = IdentifyController(ctx.connection.kind);
         if (!identity.identified) {
-            ctx.err << "clock " << sub << ": " << IdentificationFailure(ctx.connection.kind, identity) << "\n";
+            ReportFailure(ctx, "clock " + sub + ": " + IdentificationFailure(ctx.connection.kind, identity));
             return kExitFailed;
         }
         if (sub == u"get") {
             if (identity.clock.isEmpty()) {
-                ctx.err << "clock get: the controller's clock could not be read\n";
+                ReportFailure(ctx, QStringLiteral("clock get: the controller's clock could not be read"));
                 return kExitFailed;
             }
             ctx.out << "clock: " << PrintableText(identity.clock) << "\n";
+            if (ctx.json)
+                ctx.json->SetDocument(ClockDocument(identity.clock));
             return kExitOk;
         }
         return SynchroniseClock(ctx, identity);

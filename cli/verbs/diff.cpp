@@ -1,6 +1,8 @@
 #include "cli/verbs/verbs.h"
 
+#include "cli/json_output.h"
 #include "cli/progress_meter.h"
+#include "cli/verbs/parameter_json.h"
 #include "parameters/core/backup_compare.h"
 #include "parameters/core/compare_text.h"
 #include "parameters/core/parameter_link.h"
@@ -37,6 +39,7 @@ Verb DiffVerb()
         err << "diff: " << args.first() << " is not a folder\n";
         return false;
     };
+    verb.jsonForm = [](const QStringList &) { return true; };
     verb.run = [](Context &ctx) {
         const QString folder = QDir(ctx.args.first()).absolutePath();
         ctx.err.flush();
@@ -51,7 +54,12 @@ Verb DiffVerb()
         }
         for (const QString &line : parameters::ComparisonLines(comparison, &English))
             ctx.out << line << "\n";
-        ctx.out << parameters::ComparisonSummary(comparison, &English) << "\n";
+        const QString summary = parameters::ComparisonSummary(comparison, &English);
+        ctx.out << summary << "\n";
+        if (!comparison.Agrees())
+            NoteFailure(ctx, QStringLiteral("diff: ") + summary);
+        if (ctx.json)
+            ctx.json->SetDocument(FolderDiffDocument(comparison));
         return comparison.Agrees() ? kExitOk : kExitFailed;
     };
     return verb;

@@ -1,7 +1,9 @@
 #include "cli/verbs/verbs.h"
 
+#include "cli/json_output.h"
 #include "cli/progress_meter.h"
 #include "cli/verbs/all_backup_cards.h"
+#include "cli/verbs/parameter_json.h"
 #include "cli/verbs/restore_guard_check.h"
 #include "cli/verbs/snapshot_before.h"
 #include "parameters/core/backup_sequence.h"
@@ -29,14 +31,16 @@ parameters::RestoreReport RestoreParameters(const parameters::RestorePlan &plan,
     if (verify)
         parameters::VerifyRestore(plan, &report);
     if (!report.folderUsable)
-        ctx.err << plan.folder << ": no such folder\n";
+        ReportFailure(ctx, plan.folder + QStringLiteral(": no such folder"));
     for (const QString &problem : report.problems)
-        ctx.err << problem << "\n";
+        ReportFailure(ctx, problem);
     if (report.linesFailed > 0)
-        ctx.err << report.linesFailed << " of " << report.linesSent << " lines failed\n";
+        ReportFailure(ctx, QStringLiteral("%1 of %2 lines failed").arg(report.linesFailed).arg(report.linesSent));
     const QStringList notTaken = parameters::NotTakenLines(report.verification, &English);
-    if (!notTaken.isEmpty())
+    if (!notTaken.isEmpty()) {
         ctx.err << English(text::kLinesDidNotTakeLeadIn) << "\n  " << notTaken.join(QStringLiteral("\n  ")) << "\n";
+        NoteFailure(ctx, notTaken.first());
+    }
     ctx.out << (report.Succeeded() ? "OK!" : "ERROR!") << "\n";
     return report;
 }
@@ -64,6 +68,7 @@ Verb RestoreVerb()
         AllBackupOptions options;
         return ParseAllBackupArguments(args, true, options, err);
     };
+    verb.jsonForm = [](const QStringList &) { return true; };
     verb.run = [](Context &ctx) {
         QStringList args = ctx.args;
         const bool noSnapshot = TakeNoSnapshotOption(args);
@@ -78,15 +83,22 @@ Verb RestoreVerb()
         const bool changes = !options.cardFile.isEmpty() || plan.Sendable();
         const auto reason = options.cardFile.isEmpty() ? snapshots::SnapshotReason::Restore
                                                        : snapshots::SnapshotReason::AllRestore;
-        if (changes && !SnapshotBefore(reason, noSnapshot, ctx))
+        QString snapshot;
+        if (changes && !SnapshotBefore(reason, noSnapshot, ctx, &snapshot))
             return kExitFailed;
         const parameters::RestoreReport report = RestoreParameters(plan, options.verify, ctx);
-        if (options.cardFile.isEmpty())
+        if (options.cardFile.isEmpty()) {
+            if (ctx.json)
+                ctx.json->SetDocument(RestoreDocument(plan, report, snapshot, nullptr, nullptr));
             return report.Succeeded() ? kExitOk : kExitFailed;
+        }
         maintenance::RunSummary summary;
         summary.phases << maintenance::SummariseParameterRestore(report);
-        summary.phases << PrintDetails(maintenance::SummariseCardRestore(RestoreCardFile(options, ctx)), ctx);
+        const maintenance::CardRestoreOutcome cards = RestoreCardFile(options, ctx);
+        summary.phases << PrintDetails(maintenance::SummariseCardRestore(cards), ctx);
         PrintRunSummary(summary, ctx);
+        if (ctx.json)
+            ctx.json->SetDocument(RestoreDocument(plan, report, snapshot, &cards, &summary));
         return summary.Succeeded() ? kExitOk : kExitFailed;
     };
     return verb;

@@ -1,10 +1,12 @@
 // doralix-cli search: the search dialogs' network and serial searches, one
 // line per controller found: where it answered, the mode, its device ID and
-// serial number.
+// serial number (or one JSON document listing them).
 
 #include "cli/verbs/verbs.h"
 
+#include "cli/json_output.h"
 #include "cli/printable_text.h"
+#include "cli/verbs/controller_json.h"
 #include "link/command_index.h"
 #include "link/device_link.h"
 #include "link/protocol_waits.h"
@@ -166,32 +168,39 @@ Verb SearchVerb()
     verb.minArgs = 1;
     verb.maxArgs = 7;
     verb.checkArgs = [](const QStringList &args, QTextStream &err) { return ParseSearch(args, err).has_value(); };
+    verb.jsonForm = [](const QStringList &) { return true; };
     verb.run = [](Context &ctx) {
         const std::optional<SearchRequest> request = ParseSearch(ctx.args, ctx.err);
         if (!request)
             return kExitUsage;
-        int count = 0;
+        bool anyFound = false;
+        QJsonObject document;
         if (request->network) {
-            for (const search::NetworkFind &found : SearchNetwork(request->range)) {
-                ctx.out << found.host << ":" << found.port << " tcp " << PrintableText(found.deviceId) << " "
-                        << PrintableText(found.serialNumber) << "\n";
-                ++count;
+            const QList<search::NetworkFind> found = SearchNetwork(request->range);
+            for (const search::NetworkFind &f : found) {
+                ctx.out << f.host << ":" << f.port << " tcp " << PrintableText(f.deviceId) << " "
+                        << PrintableText(f.serialNumber) << "\n";
             }
+            anyFound = !found.isEmpty();
+            document = NetworkSearchDocument(found);
         } else {
             // The command line prints only what was found.
             search::SerialSearchMonitor quiet;
             search::SerialSearch serial;
-            if (const auto found = serial.Run(request->plan, quiet)) {
+            const auto found = serial.Run(request->plan, quiet);
+            const QByteArray serialNumber = found ? ReadSerialNumber(*found) : QByteArray();
+            if (found) {
                 ctx.out << found->port << " " << found->mode << " " << PrintableText(found->deviceId) << " "
-                        << PrintableText(ReadSerialNumber(*found)) << "\n";
-                ++count;
+                        << PrintableText(serialNumber) << "\n";
             }
+            anyFound = found.has_value();
+            document = SerialSearchDocument(found ? &*found : nullptr, serialNumber);
         }
-        if (count == 0) {
-            ctx.err << "search: no controller found\n";
-            return kExitFailed;
-        }
-        return kExitOk;
+        if (!anyFound)
+            ReportFailure(ctx, QStringLiteral("search: no controller found"));
+        if (ctx.json)
+            ctx.json->SetDocument(document);
+        return anyFound ? kExitOk : kExitFailed;
     };
     return verb;
 }

@@ -1,5 +1,6 @@
 #include "cli/verbs/snapshot_before.h"
 
+#include "cli/json_output.h"
 #include "cli/progress_meter.h"
 #include "maintenance/snapshots/take_snapshot.h"
 #include "platform/stop_signals.h"
@@ -45,7 +46,7 @@ bool TakeNoSnapshotOption(QStringList &args)
     return args.removeAll(QLatin1String(kNoSnapshotOption)) > 0;
 }
 
-bool SnapshotBefore(snapshots::SnapshotReason reason, bool skip, Context &ctx)
+bool SnapshotBefore(snapshots::SnapshotReason reason, bool skip, Context &ctx, QString *folder)
 {
     if (skip)
         return true;
@@ -62,14 +63,19 @@ bool SnapshotBefore(snapshots::SnapshotReason reason, bool skip, Context &ctx)
         outcome = snapshots::TakeSnapshot(request, meter);
     }
     if (outcome.cancelled) {
-        ctx.err << "snapshot: stopped; nothing was changed\n";
+        ReportFailure(ctx, QStringLiteral("snapshot: stopped; nothing was changed"));
         return false;
     }
     if (!outcome.folder.isEmpty())
         ctx.out << "snapshot: " << QDir::toNativeSeparators(outcome.folder) << "\n";
+    if (folder)
+        *folder = QDir::toNativeSeparators(outcome.folder);
     if (outcome.Complete())
         return true;
-    ctx.err << "snapshot: incomplete; nothing was changed (" << kNoSnapshotOption << " goes on without one):\n";
+    ReportFailure(ctx,
+                  QStringLiteral("snapshot: incomplete; nothing was changed (%1 goes on without one)")
+                      .arg(QLatin1String(kNoSnapshotOption)),
+                  true);
     for (const QString &problem : outcome.Problems())
         ctx.err << "  " << problem << "\n";
     return false;

@@ -21,7 +21,8 @@ inline constexpr char kNoSnapshotHelp[] =
 bool TakeNoSnapshotOption(QStringList &args);
 
 // Takes the snapshot for `reason` (the link is open); true when the verb may
-// go on: it is complete, or `skip` was asked for.
-bool SnapshotBefore(snapshots::SnapshotReason reason, bool skip, Context &ctx);
+// go on: it is complete, or `skip` was asked for. `folder`, when given, gets
+// the snapshot's folder (empty when none was made).
+bool SnapshotBefore(snapshots::SnapshotReason reason, bool skip, Context &ctx, QString *folder = nullptr);
 
 } // namespace doralix::cli

@@ -62,9 +62,14 @@ QString GroupState(const GroupComparison &group, const TextLookup &text)
 
 } // namespace
 
+QString GroupName(const GroupDefinition &entry, const TextLookup &text)
+{
+    return text(GroupCaption(entry.group));
+}
+
 QString GroupTitle(const GroupDefinition &entry, const TextLookup &text)
 {
-    return QLatin1String(entry.fileName) + QLatin1Char(' ') + text(GroupCaption(entry.group));
+    return QLatin1String(entry.fileName) + QLatin1Char(' ') + GroupName(entry, text);
 }
 
 QStringList ComparisonLines(const FolderComparison &comparison, const TextLookup &text)

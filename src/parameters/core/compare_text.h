@@ -13,6 +13,8 @@ namespace doralix::parameters {
 
 using TextLookup = std::function<QString(TextId)>;
 
+// "System Process": the caption of the group's tab.
+QString GroupName(const GroupDefinition &entry, const TextLookup &text);
 // "01.txt System Process": the group's file and its tab.
 QString GroupTitle(const GroupDefinition &entry, const TextLookup &text);
 
