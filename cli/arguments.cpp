@@ -85,6 +85,10 @@ std::optional<ParsedCommandLine> ParseCommandLine(const QStringList &arguments, 
         }
         if (!a.startsWith(u"--"))
             break;
+        if (a == u"--verbose") {
+            parsed.verbose = true;
+            continue;
+        }
         const auto v = value(a);
         if (!v)
             return std::nullopt;

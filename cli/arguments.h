@@ -15,6 +15,7 @@ struct ParsedCommandLine
     QString verb;
     QStringList verbArgs;
     bool help = false;
+    bool verbose = false; // --verbose: the debug log on standard error
 };
 
 // Returns nothing and fills `error` when the options are malformed.

@@ -3,6 +3,7 @@
 #include "cli/arguments.h"
 #include "cli/cli_context.h"
 #include "link/device_link.h"
+#include "platform/log_output.h"
 
 namespace doralix::cli {
 
@@ -57,7 +58,7 @@ void PrintVerbUsage(QTextStream &s, const Verb &verb)
 
 void PrintUsage(QTextStream &s)
 {
-    s << "usage: doralix-cli CONNECTION [--id NNNN] COMMAND [ARGS...]\n"
+    s << "usage: doralix-cli CONNECTION [--id NNNN] [--verbose] COMMAND [ARGS...]\n"
          "\n"
          "CONNECTION (one of):\n"
          "  --tcp HOST[:PORT]                 TCP, port 5001 unless given\n"
@@ -67,6 +68,8 @@ void PrintUsage(QTextStream &s)
          "                                    path such as /dev/ttyUSB0; MODE defaults to 19200,e,8,1\n"
          "  --id NNNN                         controller address, default 0001 (a shorter number is\n"
          "                                    written with four digits: --id 7 sends 0007)\n"
+         "  --verbose                         log every exchange with its frames, and what the command\n"
+         "                                    does, on standard error (QT_LOGGING_RULES narrows it)\n"
          "\n"
          "COMMANDS:\n";
     for (const Verb &verb : AllVerbs())
@@ -90,6 +93,7 @@ int RunCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         PrintUsage(err);
         return kExitUsage;
     }
+    SetUpLogging(parsed->verbose);
     for (const Verb &verb : AllVerbs()) {
         if (verb.name != parsed->verb)
             continue;

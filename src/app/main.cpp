@@ -3,6 +3,7 @@
 #include "maintenance/search_window/search_dialogs.h"
 #include "maintenance/snapshots_window/initialise_snapshot.h"
 #include "parameters/window/parameter_window.h"
+#include "platform/log_output.h"
 #include "shell/main_window/main_window.h"
 #include "shell/startup/doralix_application.h"
 #include "shell/startup/program_start.h"
@@ -26,5 +27,6 @@ std::unique_ptr<QWidget> NewMainWindow()
 int main(int argc, char *argv[])
 {
     doralix::DoralixApplication app(argc, argv);
+    doralix::SetUpLogging(app.arguments().contains(QStringLiteral("--verbose")));
     return doralix::RunProgram(&NewMainWindow);
 }
