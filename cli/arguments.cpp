@@ -93,6 +93,10 @@ std::optional<ParsedCommandLine> ParseCommandLine(const QStringList &arguments, 
             parsed.json = true;
             continue;
         }
+        if (a == u"--verbose") {
+            parsed.verbose = true;
+            continue;
+        }
         const auto v = value(a);
         if (!v)
             return std::nullopt;

@@ -17,6 +17,7 @@ struct ParsedCommandLine
     bool help = false;
     bool version = false;
     bool json = false; // --json: the verb prints one JSON document
+    bool verbose = false; // --verbose: the debug log on standard error
 };
 
 // Returns nothing and fills `error` when the options are malformed.

@@ -4,6 +4,7 @@
 #include "cli/cli_context.h"
 #include "cli/json_output.h"
 #include "link/device_link.h"
+#include "platform/log_output.h"
 #include "platform/program_version.h"
 
 #include <optional>
@@ -75,7 +76,7 @@ void PrintVerbUsage(QTextStream &s, const Verb &verb)
 
 void PrintUsage(QTextStream &s)
 {
-    s << "Usage: doralix-cli CONNECTION [--id NNNN] [--json] COMMAND [ARGS...]\n"
+    s << "Usage: doralix-cli CONNECTION [--id NNNN] [--json] [--verbose] COMMAND [ARGS...]\n"
          "   or: doralix-cli --help | --version\n"
          "\n"
          "CONNECTION (one of):\n"
@@ -86,11 +87,13 @@ void PrintUsage(QTextStream &s)
          "                                    path such as /dev/ttyUSB0; MODE defaults to 19200,e,8,1\n"
          "  --id NNNN                         controller address, default 0001 (a shorter number is\n"
          "                                    written with four digits: --id 7 sends 0007)\n"
+         "\n"
+         "OPTIONS:\n"
          "  --json                            print the result as one JSON document (identify, clock,\n"
          "                                    cards read, cards diff, search, diff, backup, restore);\n"
          "                                    a failure prints {\"error\": ...}; other commands refuse it\n"
-         "\n"
-         "OPTIONS:\n"
+         "  --verbose                         log every exchange with its frames, and what the command\n"
+         "                                    does, on standard error (QT_LOGGING_RULES narrows it)\n"
          "  --help                            print this help and exit\n"
          "  --version                         print the program's name and version and exit\n"
          "\n"
@@ -120,6 +123,7 @@ int RunCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         PrintUsage(err);
         return kExitUsage;
     }
+    SetUpLogging(parsed->verbose);
     for (const Verb &verb : AllVerbs()) {
         if (verb.name != parsed->verb)
             continue;

@@ -1,6 +1,7 @@
 #include "sim/request_log.h"
 
 #include "link/frame_codec.h"
+#include "platform/log_categories.h"
 
 namespace doralix::sim {
 
@@ -12,6 +13,10 @@ QByteArray LogEntry::Line() const
 void RequestLog::Record(const QByteArray &direction, const QByteArray &transport, const QByteArray &text)
 {
     LogEntry entry{direction, transport, text};
+    if (direction == "fault")
+        qCInfo(lcSimulator).noquote() << entry.Line();
+    else
+        qCDebug(lcSimulator).noquote() << entry.Line();
     if (m_file.isOpen()) {
         m_file.write(entry.Line() + '\n');
         m_file.flush();

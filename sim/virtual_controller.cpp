@@ -2,6 +2,8 @@
 
 #include "link/command_index.h"
 #include "link/frame_codec.h"
+#include "link/frame_dump.h"
+#include "platform/log_categories.h"
 #include "sim/handlers/handlers.h"
 
 #include <QFile>
@@ -126,8 +128,10 @@ std::optional<QByteArray> VirtualController::Answer(const QByteArray &requestTex
         return std::nullopt;
     };
     CommandResult result = CommandResult::Refuse(kRefuseUnknownCommand);
-    if (std::optional<CommandResult> fault = faulted())
+    if (std::optional<CommandResult> fault = faulted()) {
+        qCInfo(lcSimulator).noquote() << "fault set for" << ReadableBytes(letters + data) << "applied";
         result = std::move(*fault);
+    }
     else if (IsCommandLetter(letters[0]) && IsCommandLetter(letters[1]))
         result = Dispatch(letters, data);
 

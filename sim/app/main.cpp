@@ -4,6 +4,7 @@
 #include "sim/cards/card_program_options.h"
 #include "sim/sim_server.h"
 #include "sim/virtual_controller.h"
+#include "platform/log_output.h"
 #include "platform/program_version.h"
 #include "platform/stop_signals.h"
 
@@ -85,6 +86,7 @@ int main(int argc, char *argv[])
     QString error;
     if (!ReadSimOptions(parser, options, error))
         return Fail(error);
+    doralix::SetUpLogging(options.verbose);
 
     Program program;
     VirtualController &controller = program.controller;

@@ -72,6 +72,8 @@ void AddSimOptions(QCommandLineParser &parser)
                   "connection after N replies.", "FAULT"},
         {"log", "Write one line per request, reply and injected fault to FILE (direction, transport, text with "
                 "control bytes as \\xNN), flushed per line.", "FILE"},
+        {"verbose", "Log every request, reply and injected fault, and what the link does, on standard error "
+                    "(QT_LOGGING_RULES narrows it)."},
     });
 }
 
@@ -138,6 +140,7 @@ bool ReadSimOptions(const QCommandLineParser &parser, SimOptions &options, QStri
             return false;
     }
     options.logPath = parser.value("log");
+    options.verbose = parser.isSet("verbose");
     return true;
 }
 

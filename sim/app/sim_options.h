@@ -26,6 +26,7 @@ struct SimOptions
     quint32 seed = 1;
     FaultOptions faults;
     QString logPath;
+    bool verbose = false;
 };
 
 // The TCP port used when no transport option is given.

@@ -3,6 +3,7 @@
 #include "maintenance/search_window/search_dialogs.h"
 #include "maintenance/snapshots_window/initialise_snapshot.h"
 #include "parameters/window/parameter_window.h"
+#include "platform/log_output.h"
 #include "shell/main_window/main_window.h"
 #include "shell/startup/doralix_application.h"
 #include "shell/startup/program_options.h"
@@ -30,5 +31,6 @@ int main(int argc, char *argv[])
     if (const std::optional<int> status = doralix::AnswerInformationOptions(argc, argv))
         return *status;
     doralix::DoralixApplication app(argc, argv);
+    doralix::SetUpLogging(app.arguments().contains(QStringLiteral("--verbose")));
     return doralix::RunProgram(&NewMainWindow);
 }

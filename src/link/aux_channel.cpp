@@ -1,14 +1,13 @@
 #include "link/aux_channel.h"
 
+#include "link/frame_dump.h"
 #include "link/protocol_waits.h"
 #include "link/transports/serial_transport.h"
+#include "platform/log_categories.h"
 #include "platform/serial_port.h"
 
-#include <QLoggingCategory>
 #include <QTimer>
 #include <QTimerEvent>
-
-Q_LOGGING_CATEGORY(lcAux, "doralix.aux", QtInfoMsg)
 
 namespace doralix {
 
@@ -43,7 +42,7 @@ bool AuxChannel::OpenAuxPort(int portNumber, const QString &modeString)
     std::unique_ptr<QSerialPort> port = OpenComPort(portNumber, modeString, &error);
     if (port)
         return Adopt(std::make_unique<SerialTransport>(std::move(port)));
-    qCDebug(lcAux) << "COM" << portNumber << "cannot be opened:" << error;
+    qCInfo(lcLink) << "desk reader port COM" << portNumber << "cannot be opened:" << error;
     return false;
 }
 
@@ -54,7 +53,7 @@ bool AuxChannel::OpenAuxDevice(const QString &device, const QString &modeString)
     std::unique_ptr<QSerialPort> port = OpenSerialDevice(device, modeString, &error);
     if (port)
         return Adopt(std::make_unique<SerialTransport>(std::move(port)));
-    qCDebug(lcAux) << device << "cannot be opened:" << error;
+    qCInfo(lcLink) << "desk reader port" << device << "cannot be opened:" << error;
     return false;
 }
 
@@ -87,13 +86,13 @@ void AuxChannel::AuxExchange(const QByteArray &text, int skipCount, Completion d
     m_transport->PrepareForRequest();
     m_scanner.Reset(skipCount);
     const QByteArray frame = EncodeAuxRequest(text);
-    qCDebug(lcAux) << "send" << frame.toHex(' ');
+    qCDebug(lcLink).noquote() << "desk reader request" << FrameDump(frame);
     m_done = std::move(done);
     // The limit counts from the send and covers the whole exchange, so a
     // reader that keeps sending bytes that never make a reply cannot hold it longer.
     m_limit.start(int(kAuxReplyTimeout.count()), Qt::PreciseTimer, this);
     if (!m_transport->Send(frame))
-        qCDebug(lcAux) << "the port did not take the whole request";
+        qCInfo(lcLink) << "the desk reader port did not take the whole request";
 }
 
 void AuxChannel::BytesArrived()
@@ -103,7 +102,7 @@ void AuxChannel::BytesArrived()
     const QByteArray bytes = m_transport->TakeReceived();
     if (!IsBusy())
         return; // nobody asked: nothing the reader says now answers a request
-    qCDebug(lcAux) << "received" << bytes.toHex(' ');
+    qCDebug(lcLink).noquote() << "desk reader sent" << FrameDump(bytes);
     // A read is scanned to its end: a later reply in it replaces an earlier one.
     const TransactionResult result = m_scanner.FeedAll(bytes);
     if (result == kGoodReply)

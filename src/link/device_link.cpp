@@ -1,24 +1,40 @@
 #include "link/device_link.h"
 
+#include "link/frame_dump.h"
 #include "link/reply_guard.h"
 #include "link/transports/serial_transport.h"
 #include "link/transports/tcp_transport.h"
 #include "link/transports/udp_transport.h"
 #include "platform/clock.h"
+#include "platform/log_categories.h"
 #include "platform/serial_port.h"
 
 #include <QElapsedTimer>
 #include <QMetaMethod>
 #include <QEventLoop>
-#include <QLoggingCategory>
 #include <QThread>
 #include <QTimer>
 #include <QTimerEvent>
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcLink, "doralix.link", QtInfoMsg)
-
 namespace doralix {
+
+namespace {
+
+// One exchange in the link's log: the request and reply frames in full at
+// debug level; a missing or damaged reply also at info level.
+void LogExchange(const QByteArray &text, const QByteArray &rawReply, TransactionResult result, qint64 microseconds)
+{
+    qCDebug(lcLink).noquote().nospace()
+        << "exchange " << ReadableBytes(text) << ": " << result << ' ' << DescribeResult(result) << " in "
+        << microseconds << " us; request " << FrameDump(EncodeRequest(text)) << "; reply " << FrameDump(rawReply);
+    if (result == kNoReply)
+        qCInfo(lcLink).noquote() << "no reply to" << ReadableBytes(text);
+    else if (result == kChecksumError)
+        qCInfo(lcLink).noquote() << "the reply to" << ReadableBytes(text) << "failed its checksum:" << FrameDump(rawReply);
+}
+
+} // namespace
 
 DeviceLink &DeviceLink::Instance()
 {
@@ -62,6 +78,7 @@ void DeviceLink::Adopt(Transport *transport, LinkKind kind)
     // Dropping the transport disconnects these (DropTransport).
     connect(transport, &Transport::BytesArrived, this, [this, transport] { BytesArrivedFrom(transport); });
     connect(transport, &Transport::Lost, this, [this, transport] { LostFrom(transport); });
+    qCInfo(lcLink).noquote() << "opened" << transport->Describe();
     m_transport = transport;
     m_kind = kind;
     m_busy = false;
@@ -78,6 +95,7 @@ void DeviceLink::DropTransport()
     }
     if (m_transport) {
         Transport *old = m_transport.data();
+        qCInfo(lcLink).noquote() << "closed" << old->Describe();
         old->disconnect(this);
         old->Close();
         // A wait further up the stack may still hold it; it goes once control returns.
@@ -105,7 +123,7 @@ bool DeviceLink::OpenSerialLink(int portNumber, const QString &modeString)
     QString error;
     auto port = OpenComPort(portNumber, modeString, &error);
     if (!port) {
-        qCDebug(lcLink) << "COM" << portNumber << "cannot be opened:" << error;
+        qCInfo(lcLink) << "COM" << portNumber << "cannot be opened:" << error;
         return false;
     }
     Adopt(new SerialTransport(std::move(port), this), LinkKind::Serial);
@@ -118,7 +136,7 @@ bool DeviceLink::OpenSerialDevice(const QString &device, const QString &modeStri
     QString error;
     auto port = doralix::OpenSerialDevice(device, modeString, &error);
     if (!port) {
-        qCDebug(lcLink) << device << "cannot be opened:" << error;
+        qCInfo(lcLink) << device << "cannot be opened:" << error;
         return false;
     }
     Adopt(new SerialTransport(std::move(port), this), LinkKind::Serial);
@@ -132,6 +150,8 @@ bool DeviceLink::OpenTcpLink(const QString &host, quint16 port)
     connect(tcp, &TcpTransport::Connected, this, &DeviceLink::TcpConnected);
     connect(tcp, &TcpTransport::Disconnected, this, &DeviceLink::TcpDisconnected);
     connect(tcp, &TcpTransport::ErrorOccurred, this, &DeviceLink::TcpError);
+    connect(tcp, &TcpTransport::Connected, this, [] { qCInfo(lcLink) << "tcp connected"; });
+    connect(tcp, &TcpTransport::ErrorOccurred, this, [](const QString &text) { qCInfo(lcLink) << "tcp:" << text; });
     Adopt(tcp, LinkKind::Tcp);
     m_lastTcpActivity = QDateTime::currentDateTimeUtc();
     tcp->Connect();
@@ -143,7 +163,7 @@ bool DeviceLink::OpenUdpLink(const QString &host, quint16 destinationPort, quint
     CloseLink();
     auto *udp = new UdpTransport(host, destinationPort, localPort, this);
     if (!udp->Activate()) {
-        qCDebug(lcLink) << "UDP port" << localPort << "cannot be bound";
+        qCInfo(lcLink) << "UDP port" << localPort << "cannot be bound";
         delete udp;
         return false;
     }
@@ -204,16 +224,22 @@ TransactionReply DeviceLink::Transact(const QByteArray &text, int skipCount)
         return {kNothingExchanged, {}};
     m_busy = true;
     const bool traced = isSignalConnected(QMetaMethod::fromSignal(&DeviceLink::Exchanged));
+    // The frames are kept only for someone who looks at them.
+    const bool watched = traced || lcLink().isDebugEnabled() || lcLink().isInfoEnabled();
     QElapsedTimer timer;
-    if (traced)
+    if (watched)
         timer.start();
     QByteArray raw;
     m_replyData.clear();
-    TransactionReply reply = Exchange(text, skipCount, traced ? &raw : nullptr);
+    TransactionReply reply = Exchange(text, skipCount, watched ? &raw : nullptr);
     m_replyData = reply.data;
     m_busy = false;
-    if (traced)
-        emit Exchanged(text, raw, reply.result, timer.nsecsElapsed() / 1000);
+    if (watched) {
+        const qint64 microseconds = timer.nsecsElapsed() / 1000;
+        LogExchange(text, raw, reply.result, microseconds);
+        if (traced)
+            emit Exchanged(text, raw, reply.result, microseconds);
+    }
     return reply;
 }
 
@@ -244,7 +270,6 @@ TransactionReply DeviceLink::Exchange(const QByteArray &text, int skipCount, QBy
     }
 
     m_transport->PrepareForRequest();
-    qCDebug(lcLink) << "send" << frame.toHex(' ');
     if (!m_transport->Send(frame))
         return {EndedWithoutReply(WaitEnd::SendFailed), {}};
 
@@ -285,7 +310,7 @@ TransactionReply DeviceLink::Exchange(const QByteArray &text, int skipCount, QBy
     if (!m_guard.Answered(text, request)) {
         // After a silence the answer may be owed to an earlier request with
         // the same letters; the next exchange fences first.
-        qCDebug(lcLink) << "answer not trusted after a silence:" << data;
+        qCDebug(lcLink).noquote() << "answer not trusted after a silence:" << ReadableBytes(data);
         m_guard.NoReply(text, request);
         return {kNoReply, {}};
     }
@@ -316,7 +341,7 @@ DeviceLink::WaitEnd DeviceLink::Fence(const EchoSpan &next)
             return WaitEnd::Done;
         }
         if (!frame.isEmpty()) {
-            qCDebug(lcLink) << "fence" << frame.toHex(' ');
+            qCDebug(lcLink).noquote() << "fence" << FrameDump(frame);
             if (!m_transport->Send(frame))
                 return WaitEnd::SendFailed;
             ++copies;

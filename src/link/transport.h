@@ -26,6 +26,8 @@ public:
     virtual QByteArray TakeReceived() = 0;
     // Closes the connection; the object stays valid.
     virtual void Close() = 0;
+    // Its kind and address for the log, e.g. "tcp 127.0.0.1:5001".
+    virtual QString Describe() const = 0;
 
 signals:
     void BytesArrived();

@@ -14,6 +14,9 @@ namespace doralix::cards {
 
 class TransferMonitor;
 
+// A long read or write notes its progress in the log every this many cards.
+inline constexpr int kLogMilestoneCards = 1000;
+
 // A pause after a failed attempt that means none at all, events included.
 inline constexpr std::chrono::milliseconds kNoPause{-1};
 

@@ -5,6 +5,7 @@
 #include "cards/records/card_wire.h"
 #include "link/command_index.h"
 #include "link/device_link.h"
+#include "platform/log_categories.h"
 
 #include <QElapsedTimer>
 
@@ -74,6 +75,7 @@ ReadOutcome ReadCardRange(int first, int last, const std::function<void(const Ca
     const AttemptRule rule{kCardAttempts, kCardReadAttemptPause, false};
     QElapsedTimer clock;
     clock.start();
+    qCDebug(lcCards) << "reading cards" << first << "to" << last;
     for (int n = first; n <= last; ++n) {
         outcome.lastCardNo = n;
         ++outcome.numbersAsked;
@@ -86,6 +88,7 @@ ReadOutcome ReadCardRange(int first, int last, const std::function<void(const Ca
             }).result;
         if (result != kGoodReply) {
             outcome.failures.append(FailureOf(n, result, reply.problem));
+            qCInfo(lcCards).noquote() << "card" << n << "not read:" << DescribeReadFailure(outcome.failures.last());
         } else if (reply.kind == ReadReply::Kind::Card) {
             ++outcome.cardsFound;
             found(reply.card, n);
@@ -96,7 +99,12 @@ ReadOutcome ReadCardRange(int first, int last, const std::function<void(const Ca
             outcome.cancelled = true;
             break;
         }
+        if (outcome.numbersAsked % kLogMilestoneCards == 0)
+            qCDebug(lcCards) << "read up to card" << n << "-" << outcome.cardsFound << "cards," << clock.elapsed() << "ms";
     }
+    qCDebug(lcCards) << "card read ended at" << outcome.lastCardNo << "-" << outcome.cardsFound << "cards,"
+                     << outcome.emptySlots << "empty," << outcome.failures.size() << "failed"
+                     << (outcome.cancelled ? "(cancelled)" : "") << "in" << clock.elapsed() << "ms";
     return outcome;
 }
 

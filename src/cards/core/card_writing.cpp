@@ -7,6 +7,7 @@
 #include "link/command_index.h"
 #include "link/device_link.h"
 #include "platform/clock.h"
+#include "platform/log_categories.h"
 
 #include <QElapsedTimer>
 #include <optional>
@@ -81,7 +82,10 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
     while (lastGood >= 0 && !good[std::size_t(lastGood)])
         --lastGood;
 
+    qCDebug(lcCards) << "writing" << goodCount << "cards," << outcome.skipped.size() << "left out as unfit"
+                     << (options.highSpeed ? "(batches)" : "(one by one)");
     int position = firstPosition;
+    int milestonesLogged = 0;
     CardBatch batch;
     int batchFirstRow = -1;
     for (int i = 0; i <= lastGood; ++i) {
@@ -113,8 +117,14 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
             if (result == kGoodReply)
                 ++outcome.cardsSent;
         }
+        if (outcome.cardsSent / kLogMilestoneCards > milestonesLogged) {
+            milestonesLogged = outcome.cardsSent / kLogMilestoneCards;
+            qCDebug(lcCards) << "written" << outcome.cardsSent << "cards," << clock.elapsed() << "ms";
+        }
         outcome.lastResult = result;
         if (result != kGoodReply) {
+            qCInfo(lcCards) << "card write failed at row" << failedRow + 1 << "card" << cards.Row(failedRow).cardNo << ":"
+                            << result << DescribeResult(result);
             outcome.failed = true;
             outcome.failedRow = failedRow;
             outcome.cancelled = monitor.CancelRequested();
@@ -125,6 +135,8 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
     // collected when Cancel came, were never sent.
     outcome.cardsNotSent = goodCount - outcome.cardsSent;
     outcome.elapsedMs = clock.elapsed();
+    qCDebug(lcCards) << "card write ended -" << outcome.cardsSent << "sent," << outcome.cardsNotSent << "not sent"
+                     << (outcome.cancelled ? "(cancelled)" : "") << "in" << outcome.elapsedMs << "ms";
     return outcome;
 }
 

@@ -3,11 +3,9 @@
 #include "cards/core/desk_reader_ports.h"
 #include "cards/core/desk_reader_protocol.h"
 #include "link/aux_channel.h"
+#include "platform/log_categories.h"
 
-#include <QLoggingCategory>
 #include <QTimer>
-
-Q_LOGGING_CATEGORY(lcDeskReader, "doralix.cards.deskreader", QtInfoMsg)
 
 namespace doralix::cards {
 
@@ -47,7 +45,7 @@ void DeskReaderSearch::TryPort()
         return; // the receiver cancelled
     m_channel.CloseAuxPort();
     if (!OpenDeskReaderPort(m_channel, port)) {
-        qCDebug(lcDeskReader) << port << "cannot be opened";
+        qCDebug(lcCards) << port << "cannot be opened";
         NextPort();
         return;
     }
@@ -71,7 +69,7 @@ void DeskReaderSearch::ProbeAnswered(const TransactionReply &reply)
     if (AnswersProbe(reply)) {
         m_foundPort = m_ports[m_port];
         m_pollCommand = family.poll;
-        qCDebug(lcDeskReader) << "reader found on" << m_foundPort << "answering" << family.probe;
+        qCDebug(lcCards) << "reader found on" << m_foundPort << "answering" << family.probe;
         End(true);
         return;
     }

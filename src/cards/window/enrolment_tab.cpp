@@ -5,18 +5,16 @@
 #include "cards/window/card_data_window.h"
 #include "link/device_link.h"
 #include "platform/clock.h"
+#include "platform/log_categories.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-
-Q_LOGGING_CATEGORY(lcEnrolment, "doralix.cards.enrolment", QtInfoMsg)
 
 namespace doralix::cards {
 
@@ -160,7 +158,7 @@ void EnrolmentTab::EndEnrolment(Ending how)
     m_poller.Stop();
     if (how == Ending::WindowDestroyed) {
         if (m_poller.Polling() || !StopEnrolment().Good())
-            qCWarning(lcEnrolment) << "the card window closed but the controller's enrolment could not be stopped";
+            qCWarning(lcCards) << "the card window closed but the controller's enrolment could not be stopped";
         CloseMonitor();
         return;
     }

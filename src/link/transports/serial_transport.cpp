@@ -46,6 +46,13 @@ QByteArray SerialTransport::TakeReceived()
     return IsUsable() ? m_port->readAll() : QByteArray();
 }
 
+QString SerialTransport::Describe() const
+{
+    if (!m_port)
+        return QStringLiteral("serial");
+    return QStringLiteral("serial %1 %2 baud").arg(m_port->portName()).arg(m_port->baudRate());
+}
+
 void SerialTransport::Close()
 {
     if (m_port && m_port->isOpen()) {

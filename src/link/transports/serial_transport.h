@@ -20,6 +20,7 @@ public:
     bool Send(const QByteArray &frame) override;
     QByteArray TakeReceived() override;
     void Close() override;
+    QString Describe() const override;
 
 private:
     std::unique_ptr<QSerialPort> m_port;

@@ -43,6 +43,11 @@ bool TcpTransport::IsActive() const
         || state == QAbstractSocket::HostLookupState;
 }
 
+QString TcpTransport::Describe() const
+{
+    return QStringLiteral("tcp %1:%2").arg(m_host).arg(m_port);
+}
+
 bool TcpTransport::IsUsable() const
 {
     return IsConnected();

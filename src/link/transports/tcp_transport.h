@@ -29,6 +29,7 @@ public:
     bool Send(const QByteArray &frame) override;
     QByteArray TakeReceived() override;
     void Close() override;
+    QString Describe() const override;
 
 signals:
     void Connected();

@@ -88,6 +88,11 @@ QByteArray UdpTransport::TakeReceived()
     return all;
 }
 
+QString UdpTransport::Describe() const
+{
+    return QStringLiteral("udp %1:%2 from local port %3").arg(m_host).arg(m_destinationPort).arg(m_socket.localPort());
+}
+
 void UdpTransport::Close()
 {
     m_socket.close();

@@ -31,6 +31,7 @@ public:
     bool Send(const QByteArray &frame) override;
     QByteArray TakeReceived() override;
     void Close() override;
+    QString Describe() const override;
 
     QString Host() const { return m_host; }
     quint16 DestinationPort() const { return m_destinationPort; }

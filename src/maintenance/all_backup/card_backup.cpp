@@ -1,6 +1,7 @@
 #include "maintenance/all_backup/card_backup.h"
 
 #include "cards/core/transfer_monitor.h"
+#include "platform/log_categories.h"
 
 #include <QFileInfo>
 
@@ -18,11 +19,14 @@ CardBackupOutcome SaveCardBackup(const QString &file, const cards::ReadOutcome &
             outcome.cardsSaved = cards.Count();
     }
     outcome.earlierFileKept = existed && !outcome.saved;
+    qCDebug(lcMaintenance) << "card backup" << file << (outcome.saved ? "saved with" : "not saved;") << outcome.cardsSaved
+                           << "cards" << outcome.fileError << (outcome.earlierFileKept ? "(the earlier file is kept)" : "");
     return outcome;
 }
 
 CardBackupOutcome BackupCards(const QString &file, int first, int last, cards::TransferMonitor &monitor)
 {
+    qCDebug(lcMaintenance) << "card backup of" << first << "to" << last << "into" << file;
     cards::CardTable table;
     const cards::ReadOutcome read =
         cards::ReadCardRange(first, last, [&table](const cards::CardRecord &card, int) { table.Append(card); }, monitor);
@@ -34,6 +38,7 @@ CardRestoreOutcome RestoreCards(const QString &file, cards::TransferMonitor &mon
     CardRestoreOutcome outcome;
     outcome.file = file;
     outcome.fileFound = QFileInfo::exists(file);
+    qCDebug(lcMaintenance) << "card restore from" << file << (outcome.fileFound ? "" : "- no such file");
     if (!outcome.fileFound)
         return outcome;
     const std::optional<QStringList> lines = cards::ReadCardFileLines(file);

@@ -2,6 +2,7 @@
 
 #include "cards/core/card_reading.h"
 #include "parameters/core/compare_text.h"
+#include "platform/log_categories.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 
@@ -18,6 +19,19 @@ PhaseSummary Summary(TextId phase, bool ok, bool cancelled, const QStringList &c
     QStringList parts{doralix::Text(text::kPhaseLine).arg(doralix::Text(phase), doralix::Text(status))};
     parts << clauses;
     summary.line = parts.join(u' ');
+    return summary;
+}
+
+// The phase's outcome in the maintenance log as well; a failed phase with its problems.
+PhaseSummary Logged(const PhaseSummary &summary)
+{
+    if (summary.ok) {
+        qCDebug(lcMaintenance).noquote() << summary.line;
+    } else {
+        qCInfo(lcMaintenance).noquote() << summary.line;
+        for (const QString &detail : summary.details)
+            qCInfo(lcMaintenance).noquote() << "  " << detail;
+    }
     return summary;
 }
 
@@ -48,7 +62,7 @@ PhaseSummary SummariseParameterBackup(const parameters::BackupReport &report)
     }
     PhaseSummary summary = Summary(text::kParameterSet, report.Complete(), false, clauses);
     summary.details = report.Problems();
-    return summary;
+    return Logged(summary);
 }
 
 PhaseSummary SummariseCardBackup(const CardBackupOutcome &outcome)
@@ -71,7 +85,7 @@ PhaseSummary SummariseCardBackup(const CardBackupOutcome &outcome)
         details << line;
     PhaseSummary summary = Summary(text::kCardData, outcome.Complete(), outcome.read.cancelled, clauses);
     summary.details = details;
-    return summary;
+    return Logged(summary);
 }
 
 PhaseSummary SummariseParameterRestore(const parameters::RestoreReport &report)
@@ -90,7 +104,7 @@ PhaseSummary SummariseParameterRestore(const parameters::RestoreReport &report)
     PhaseSummary summary = Summary(text::kParameterSet, report.Succeeded(), false, clauses);
     summary.details = report.problems;
     summary.details << parameters::NotTakenLines(report.verification, [](TextId id) { return doralix::Text(id); });
-    return summary;
+    return Logged(summary);
 }
 
 PhaseSummary SummariseCardRestore(const CardRestoreOutcome &outcome)
@@ -115,7 +129,7 @@ PhaseSummary SummariseCardRestore(const CardRestoreOutcome &outcome)
         details << cards::DescribeBadCard(bad, QStringLiteral("line"));
     PhaseSummary summary = Summary(text::kCardData, outcome.Complete(), send.cancelled, clauses);
     summary.details = details;
-    return summary;
+    return Logged(summary);
 }
 
 bool RunSummary::Succeeded() const

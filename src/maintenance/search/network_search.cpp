@@ -2,6 +2,7 @@
 
 #include "link/protocol_waits.h"
 #include "maintenance/search/host_probe.h"
+#include "platform/log_categories.h"
 
 namespace doralix::search {
 
@@ -30,6 +31,8 @@ void NetworkSearch::Start(const NetworkSearchRange &range)
     m_found.clear();
     m_cancelled = false;
     m_running = true;
+    qCDebug(lcMaintenance) << "network search of" << range.Address(range.first) << "to" << range.Address(range.last)
+                           << "port" << range.port << "IDs" << range.firstId << "to" << range.lastId;
     Activity();
     // Finished is announced from the event loop even when nothing is to be
     // tried, never from inside Start.
@@ -59,6 +62,8 @@ void NetworkSearch::StartMore()
         });
         connect(probe, &HostProbe::Found, this, [this](const NetworkFind &found) {
             m_found << found;
+            qCDebug(lcMaintenance) << "network search found controller" << found.deviceId << "at" << found.host
+                                   << found.port << "serial number" << found.serialNumber;
             emit ControllerFound(found);
         });
         connect(probe, &HostProbe::Done, this, &NetworkSearch::ProbeDone);
@@ -91,6 +96,7 @@ void NetworkSearch::Stop()
     if (!m_running)
         return;
     m_running = false;
+    qCDebug(lcMaintenance) << "network search ended with" << m_found.size() << "found" << (m_cancelled ? "(cancelled)" : "");
     m_idleLimit.stop();
     const QList<HostProbe *> probes = std::exchange(m_probes, {});
     for (HostProbe *probe : probes) {

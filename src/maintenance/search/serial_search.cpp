@@ -4,6 +4,7 @@
 #include "link/device_link.h"
 #include "link/protocol_waits.h"
 #include "maintenance/search/probe_replies.h"
+#include "platform/log_categories.h"
 #include "platform/serial_port_directory.h"
 
 namespace doralix::search {
@@ -45,11 +46,16 @@ std::optional<SerialFind> SerialSearch::Run(const SerialSearchPlan &plan, Serial
     for (qsizetype p = plan.ports.size() - 1; p >= 0 && !found && !m_cancelled; --p) {
         const QString &port = plan.ports[p];
         monitor.PortSelected(port);
+        qCDebug(lcMaintenance) << "serial search on" << port;
         // Names without a number, or with 0, are no port.
         if (SerialPortDirectory::ComNumber(port) > 0 || IsDevicePath(port))
             found = ProbePort(port, plan, monitor);
     }
     Link().CloseLink();
+    if (found)
+        qCDebug(lcMaintenance) << "serial search found controller" << found->deviceId << "on" << found->port << found->mode;
+    else
+        qCDebug(lcMaintenance) << "serial search found nothing" << (m_cancelled ? "(cancelled)" : "");
     return found;
 }
 

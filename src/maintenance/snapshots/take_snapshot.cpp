@@ -1,6 +1,7 @@
 #include "maintenance/snapshots/take_snapshot.h"
 
 #include "parameters/core/parameter_link.h"
+#include "platform/log_categories.h"
 
 #include <QDir>
 
@@ -64,8 +65,11 @@ SnapshotOutcome TakeSnapshot(const SnapshotRequest &request, SnapshotMonitor &mo
     outcome.root = request.root.isEmpty() ? SnapshotsRoot() : request.root;
     outcome.folder = CreateSnapshotFolder(outcome.root, request.reason,
                                           request.now.isValid() ? request.now : QDateTime::currentDateTime());
-    if (outcome.folder.isEmpty())
+    if (outcome.folder.isEmpty()) {
+        qCInfo(lcMaintenance) << "no snapshot folder could be made in" << outcome.root;
         return outcome;
+    }
+    qCDebug(lcMaintenance) << "taking a snapshot (" << ReasonName(request.reason) << ") in" << outcome.folder;
 
     outcome.parameterBackup = ReadParameters(outcome.folder, monitor, outcome.cancelled);
     if (ReasonChangesCards(request.reason) && !outcome.cancelled) {
@@ -77,9 +81,12 @@ SnapshotOutcome TakeSnapshot(const SnapshotRequest &request, SnapshotMonitor &mo
     if (outcome.cancelled) {
         // Nothing will be changed, so the unfinished snapshot is of no use.
         QDir(outcome.folder).removeRecursively();
+        qCDebug(lcMaintenance) << "snapshot cancelled; removed" << outcome.folder;
         return outcome;
     }
     outcome.removed = RemoveOldSnapshots(outcome.root, request.kept > 0 ? request.kept : SnapshotsKept());
+    qCDebug(lcMaintenance) << "snapshot taken:" << outcome.folder << (outcome.Complete() ? "complete" : "incomplete")
+                           << "; older snapshots removed:" << outcome.removed;
     return outcome;
 }
 

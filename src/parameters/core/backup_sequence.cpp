@@ -5,6 +5,7 @@
 #include "parameters/core/controller_stamp.h"
 #include "parameters/core/parameter_link.h"
 #include "parameters/core/restore_lines.h"
+#include "platform/log_categories.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,14 +104,20 @@ BackupReport RunBackup(const QString &folder, const GroupBackup &backupGroup)
     report.folder = folder;
     QDir().mkpath(folder);
     report.folderUsable = !folder.isEmpty() && QFileInfo(folder).isDir();
-    if (!report.folderUsable)
+    if (!report.folderUsable) {
+        qCInfo(lcParameters) << "backup: folder" << folder << "is not usable";
         return report;
+    }
+    qCDebug(lcParameters) << "backup to" << folder;
     const ControllerStamp controller = ReadControllerStamp();
     for (const GroupDefinition *group : ParameterGroups()) {
         const GroupDefinition &entry = *group;
         if (!entry.inSequences)
             continue;
         report.groups.append(backupGroup ? backupGroup(entry) : BackupGroup(entry, folder));
+        const GroupBackupOutcome &done = report.groups.last();
+        qCDebug(lcParameters) << "backup" << entry.fileName << (done.saved ? "saved" : "not saved") << "-"
+                              << done.failedReads << "reads failed," << done.lostReads << "lost" << done.fileError;
     }
     QString error;
     if (!SaveManifest(folder, DescribeBackup(report, controller), &error))
@@ -122,8 +129,10 @@ void SendBackupLines(const QList<QByteArray> &commands, GroupRestoreOutcome *out
 {
     for (const QByteArray &command : commands) {
         ++outcome->linesSent;
-        if (!SendCommand(command, command.left(2)).Good())
+        if (!SendCommand(command, command.left(2)).Good()) {
+            qCInfo(lcParameters) << "restore line" << command << "failed";
             ++outcome->linesFailed;
+        }
     }
 }
 
@@ -177,6 +186,7 @@ RestoreReport RunRestore(const RestorePlan &plan, const GroupRestore &restoreGro
     if (!plan.folderUsable)
         return report;
     if (!plan.Sendable()) {
+        qCInfo(lcParameters) << "restore from" << plan.folder << "refused:" << plan.problems;
         report.refused = true;
         if (!plan.files.isEmpty())
             report.problems.append(QStringLiteral("Nothing was sent to the controller."));
@@ -190,6 +200,8 @@ RestoreReport RunRestore(const RestorePlan &plan, const GroupRestore &restoreGro
             outcome.fileFound = true;
             SendBackupLines(file.commands, &outcome);
         }
+        qCDebug(lcParameters) << "restore" << file.entry->fileName << "-" << outcome.linesSent << "lines sent,"
+                              << outcome.linesFailed << "failed";
         report.linesSent += outcome.linesSent;
         report.linesFailed += outcome.linesFailed;
         if (!outcome.fileError.isEmpty())

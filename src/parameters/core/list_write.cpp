@@ -1,6 +1,7 @@
 #include "parameters/core/list_write.h"
 
 #include "parameters/core/parameter_link.h"
+#include "platform/log_categories.h"
 
 namespace doralix::parameters {
 
@@ -16,8 +17,10 @@ ListWrite RowsWrite(const records::RecordShape &shape, const QByteArray &opening
 ListWriteOutcome RunListWrite(const ListWrite &write, const RowSending &sending)
 {
     ListWriteOutcome outcome;
-    if (!write.opening.isEmpty() && !SendCommand(write.opening, write.opening.left(2)).Good())
+    if (!write.opening.isEmpty() && !SendCommand(write.opening, write.opening.left(2)).Good()) {
+        qCInfo(lcParameters) << "list write: the opening" << write.opening << "failed; no row sent";
         return outcome;
+    }
     outcome.opened = true;
     for (int index = 0; index < write.rows.size(); ++index) {
         const std::optional<ListRecord> &row = write.rows[index];
@@ -34,6 +37,8 @@ ListWriteOutcome RunListWrite(const ListWrite &write, const RowSending &sending)
         else
             outcome.failed.append(index);
     }
+    qCDebug(lcParameters) << "list write:" << write.rows.size() << "rows," << outcome.written << "written,"
+                          << outcome.failed.size() << "failed," << outcome.unwritable.size() << "do not fit their record";
     return outcome;
 }
 

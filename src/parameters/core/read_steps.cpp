@@ -1,6 +1,7 @@
 #include "parameters/core/read_steps.h"
 
 #include "parameters/core/parameter_link.h"
+#include "platform/log_categories.h"
 
 #include <QSet>
 
@@ -103,6 +104,8 @@ GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ParameterGroup group,
                 pending.insert(index + 1 + at, counted[at]);
         }
         if (!accepted) {
+            qCInfo(lcParameters) << "read" << step.command << "failed:" << sent << DescribeResult(sent) << "reply length"
+                                 << reply.size();
             ++result.failedReads;
             if (step.chain > 0)
                 brokenChains.insert(step.chain);

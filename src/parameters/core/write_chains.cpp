@@ -1,6 +1,7 @@
 #include "parameters/core/write_chains.h"
 
 #include "parameters/core/parameter_link.h"
+#include "platform/log_categories.h"
 
 namespace doralix::parameters {
 
@@ -11,12 +12,14 @@ WriteOutcome RunWriteChains(const QList<WriteChain> &chains)
         for (qsizetype i = 0; i < chain.size(); ++i) {
             ++outcome.sent;
             if (!SendCommand(chain[i], chain[i].left(2)).Good()) {
+                qCInfo(lcParameters) << "write" << chain[i] << "failed;" << chain.size() - i - 1 << "later writes of its chain left out";
                 ++outcome.failed;
                 outcome.notSent += int(chain.size() - i - 1);
                 break;
             }
         }
     }
+    qCDebug(lcParameters) << "writes sent:" << outcome.sent << "failed:" << outcome.failed << "left out:" << outcome.notSent;
     return outcome;
 }
 

@@ -11,6 +11,7 @@
 #include "parameters/groups/system_group.h"
 #include "parameters/groups/time_zone_group.h"
 #include "parameters/groups/timer_group.h"
+#include "platform/log_categories.h"
 
 #include <array>
 
@@ -45,7 +46,11 @@ int GroupReadCount(const GroupDefinition &group) { return int(group.ReadSteps().
 
 GroupReadResult ReadGroup(const GroupDefinition &group, ReadObserver *observer)
 {
-    return RunReadSteps(group.ReadSteps(), group.group, observer);
+    qCDebug(lcParameters) << "reading" << group.tabName << "for" << group.fileName;
+    GroupReadResult result = RunReadSteps(group.ReadSteps(), group.group, observer);
+    qCDebug(lcParameters) << "read" << group.tabName << "-" << result.steps << "reads," << result.lines.size()
+                          << "lines," << result.failedReads << "failed," << result.lostReads << "lost";
+    return result;
 }
 
 } // namespace doralix::parameters

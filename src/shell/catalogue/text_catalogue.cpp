@@ -1,13 +1,13 @@
 #include "shell/catalogue/text_catalogue.h"
 
 #include "platform/clock.h"
+#include "platform/log_categories.h"
 #include "shell/catalogue/catalogue_file.h"
 #include "shell/settings/setting_names.h"
 #include "shell/settings/settings_access.h"
 
 #include <QFile>
 #include <QLocale>
-#include <QLoggingCategory>
 
 // The data file is compiled into this static library; its registration has to
 // be pulled in by name, from outside any namespace.
@@ -18,8 +18,6 @@ static void RegisterCatalogueResource()
 
 namespace doralix {
 
-Q_LOGGING_CATEGORY(lcCatalogue, "doralix.catalogue")
-
 namespace {
 
 constexpr char kCatalogueResource[] = ":/catalogue/text_catalogue.tsv";
@@ -29,13 +27,13 @@ QList<CatalogueRow> LoadCatalogue()
     RegisterCatalogueResource();
     QFile file(QString::fromLatin1(kCatalogueResource));
     if (!file.open(QIODevice::ReadOnly)) {
-        qCCritical(lcCatalogue) << "text catalogue missing:" << file.errorString();
+        qCCritical(lcShell) << "text catalogue missing:" << file.errorString();
         return {};
     }
     QString error;
     std::optional<QList<CatalogueRow>> rows = ParseCatalogueFile(file.readAll(), kCatalogueSize, &error);
     if (!rows) {
-        qCCritical(lcCatalogue) << "text catalogue unusable:" << error;
+        qCCritical(lcShell) << "text catalogue unusable:" << error;
         return {};
     }
     return *rows;

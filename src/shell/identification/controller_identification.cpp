@@ -3,12 +3,9 @@
 #include "link/command_index.h"
 #include "link/device_link.h"
 #include "platform/clock.h"
+#include "platform/log_categories.h"
 #include "platform/serial_port_directory.h"
 #include "shell/clock/number_text.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcIdentify, "doralix.identify", QtInfoMsg)
 
 namespace doralix {
 
@@ -201,7 +198,7 @@ bool ControllerIdentification::IdentifyOverSerial(SerialChoice &choice)
     if (!link.DeviceIdentified())
         port = 0;
     choice.rememberedPort = port;
-    qCDebug(lcIdentify) << "serial identification" << link.DeviceIdentified() << "COM" << port;
+    qCDebug(lcShell) << "serial identification" << link.DeviceIdentified() << "COM" << port;
     return link.DeviceIdentified();
 }
 
@@ -214,7 +211,7 @@ bool ControllerIdentification::IdentifyOnOpenSerialLink()
         m_observer.SaveSettings();
         link.SetDeviceIdentified(true);
     }
-    qCDebug(lcIdentify) << "serial identification on the open link" << link.DeviceIdentified();
+    qCDebug(lcShell) << "serial identification on the open link" << link.DeviceIdentified();
     return link.DeviceIdentified() && !Stopped();
 }
 
@@ -240,7 +237,7 @@ bool ControllerIdentification::IdentifyOverTcp()
         if (VersionStep(kTcpStepAttempts))
             m_observer.SaveSettings();
     }
-    qCDebug(lcIdentify) << "TCP identification" << link.DeviceIdentified();
+    qCDebug(lcShell) << "TCP identification" << link.DeviceIdentified();
     return link.DeviceIdentified() && !Stopped();
 }
 
@@ -253,7 +250,7 @@ bool ControllerIdentification::IdentifyOverUdp()
         if (VersionStep(kUdpStepAttempts, kUdpRetryPause))
             m_observer.SaveSettings();
     }
-    qCDebug(lcIdentify) << "UDP identification" << link.DeviceIdentified();
+    qCDebug(lcShell) << "UDP identification" << link.DeviceIdentified();
     return link.DeviceIdentified() && !Stopped();
 }
 

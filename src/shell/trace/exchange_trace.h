@@ -2,15 +2,13 @@
 // One line of the exchange trace an installer sees in the test area: time,
 // request text, reply bytes as readable text, result. No widgets.
 
+#include "link/frame_dump.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTime>
 
 namespace doralix {
-
-// Printable ASCII as it is, every other byte as <hh> (the frame's control
-// bytes <03> <04> <0D>, refusal marks, ...).
-QString ReadableBytes(const QByteArray &bytes);
 
 // "14:05:09.123  0001AS  ->  <03>0001AS12345678<04>ABCD<0D>  1 good reply  (812 us)";
 // an empty reply shows as "-".
