@@ -12,12 +12,15 @@ namespace {
 constexpr char kProgram[] = "doralix";
 
 constexpr char kHelp[] =
-    "usage: doralix [--help | --version]\n"
+    "Usage: doralix [--verbose] [QT-OPTIONS...]\n"
+    "   or: doralix --help | --version\n"
     "\n"
     "The Doralix window: connects to one access-control door controller over a serial line, TCP or UDP,\n"
     "and reads, writes, backs up and restores its clock, parameters and cards.\n"
     "\n"
     "OPTIONS:\n"
+    "  --verbose    log what every subsystem does, every exchange with its frames included, on\n"
+    "               standard error (QT_LOGGING_RULES narrows it)\n"
     "  --help       print this help and exit\n"
     "  --version    print the program's name and version and exit\n"
     "\n"
