@@ -292,4 +292,13 @@ inline constexpr TextId kSnapshotSavedIn = 548;              // "Snapshot saved 
 inline constexpr TextId kIncompleteSnapshotSavedIn = 549;    // "Incomplete snapshot saved in: %1"
 inline constexpr TextId kSnapshotCancelled = 550;            // "Cancelled: the controller was not changed."
 
+inline constexpr TextId kStoppedAnsweringAtCard = 551;       // "The controller stopped answering at card %1: the read was stopped."
+inline constexpr TextId kStoppedAnsweringAtLine = 552;       // "The controller stopped answering at line %1: the lines after it were not sent."
+inline constexpr TextId kStoppedAnsweringAtCommand = 553;    // "The controller stopped answering at command %1: the rest was not sent."
+inline constexpr TextId kBackupCancelled = 554;              // "Backup cancelled: the files not read again were left as they were."
+inline constexpr TextId kRestoreCancelledAfter = 555;        // "Restore cancelled after %1 of %2 lines: the rest was not sent."
+inline constexpr TextId kReadingCancelled = 556;             // "Reading cancelled: the values not read are left empty."
+inline constexpr TextId kDeleteAllWaitCut = 557;             // "Wait cut short: the controller took the delete-all command and may not take cards for a few more seconds."
+inline constexpr TextId kDeleteAllCancelled = 558;           // "Delete all cancelled before the controller confirmed it."
+
 } // namespace doralix::text
