@@ -7,6 +7,7 @@
 #include "shell/progress/progress_state.h"
 #include "platform/clock.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -59,6 +60,14 @@ TfrmProcess::TfrmProcess(QWidget *owner)
     layout->addWidget(m_bar, 0, Qt::AlignHCenter);
     layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
 
+    // Whichever window started the work may itself be modal (the card and
+    // parameter windows are): a progress window that belonged only to the
+    // main window would then take no clicks, Cancel included. Shown
+    // application-modal, it is the newest modal window and so always
+    // usable, while the windows under it wait, as they do anyway while an
+    // operation runs.
+    setWindowModality(Qt::ApplicationModal);
+
     m_timer.setObjectName(QStringLiteral("tmrProgress"));
     m_timer.setInterval(kProgressRefreshMs);
     connect(&m_timer, &QTimer::timeout, this, &TfrmProcess::tmrProgressTimer);
@@ -72,7 +81,7 @@ void TfrmProcess::StartProgress(bool cancellable)
     m_indicator->setVisible(cancellable);
     m_timer.start();
     RefreshProgress();
-    show();
+    show(); // centres it on the window that started the work (showEvent)
 }
 
 void TfrmProcess::RefreshProgress()
@@ -107,17 +116,28 @@ void TfrmProcess::btnCancelClick()
     SharedProgress().CancelRequested = true;
 }
 
-void TfrmProcess::CentreOnOwner()
+QWidget *TfrmProcess::Starter() const
 {
-    if (QWidget *owner = parentWidget())
-        move(owner->frameGeometry().center() - rect().center());
+    // The modal window in front (the card or parameter window) started the
+    // work; without one, the window that is active, else the owner.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this && modal->isVisible())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow(); active && active != this && active->isVisible())
+        return active;
+    return parentWidget();
+}
+
+void TfrmProcess::CentreOnStarter()
+{
+    if (QWidget *starter = Starter())
+        move(starter->frameGeometry().center() - rect().center());
 }
 
 void TfrmProcess::showEvent(QShowEvent *event)
 {
     m_cancel->setText(Text(text::kCancel));
     ApplyLanguageFont(this);
-    CentreOnOwner();
+    CentreOnStarter();
     QDialog::showEvent(event);
 }
 

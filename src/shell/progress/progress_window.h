@@ -1,7 +1,8 @@
 #pragma once
 // TfrmProcess: the small always-on-top window that shows the shared progress
 // values while a long operation runs. It knows nothing of the operations; a
-// 100 ms timer copies the values onto the screen.
+// 100 ms timer copies the values onto the screen. It is modal while shown,
+// so that its Cancel works over whichever window started the work.
 
 #include <QDialog>
 #include <QTimer>
@@ -41,7 +42,9 @@ protected:
 private:
     void tmrProgressTimer();
     void btnCancelClick();
-    void CentreOnOwner();
+    // The window that started the work, which the progress window is centred on.
+    QWidget *Starter() const;
+    void CentreOnStarter();
 
     QLabel *m_label;
     QProgressBar *m_bar;
