@@ -10,6 +10,7 @@
 #include "shell/settings/setting_names.h"
 #include "shell/settings/settings_access.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -49,6 +50,8 @@ private slots:
     void readRange_data();
     void readRange();
     void readCancelledAfterCard37();
+    void cancelOverTheModalCardWindow();
+    void readStopsWhenTheControllerStopsAnswering();
     void readReportsNumbersNotRead_data();
     void readReportsNumbersNotRead();
     void progressLines_data();
@@ -66,6 +69,7 @@ private slots:
     void writeCancelledBetweenCards();
     void deleteAllBeforeWriting_data();
     void deleteAllBeforeWriting();
+    void deleteAllCancelledBeforeTheControllerTookIt();
 };
 
 void TestCardWindow::controlsAreNamedAndCaptioned()
@@ -293,6 +297,111 @@ void TestCardWindow::readCancelledAfterCard37()
     QCOMPARE(f.GridRow(3)[0], QStringLiteral("0037"));
     QCOMPARE(f.window->StatusText(1), QStringLiteral(" Record Count : 4"));
     QVERIFY(!SharedProgress().CancelRequested);
+}
+
+void TestCardWindow::cancelOverTheModalCardWindow()
+{
+    // As the main window does it: its progress window, the card window
+    // shown modally over it. The controller answers no card read, so only
+    // Cancel ends a read of 1..9999 soon.
+    QWidget owner;
+    owner.resize(900, 700);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    TfrmProcess progress(&owner);
+    sim::FaultOptions faults;
+    faults.silentCommands = {"HB"};
+    f.server->SetFaults(faults);
+
+    enum class Stage { Open, Reading, Cancelled, Done } stage = Stage::Open;
+    ReadOutcome outcome;
+    bool centredOverCardWindow = false;
+    QTimer probe;
+    probe.setInterval(10);
+    connect(&probe, &QTimer::timeout, this, [&] {
+        auto *window = qobject_cast<TfrmCardData *>(QApplication::activeModalWidget());
+        auto *card = window ? window : owner.findChild<TfrmCardData *>();
+        if (!card)
+            return;
+        auto *cancel = progress.findChild<QPushButton *>(QStringLiteral("btnCancel"));
+        switch (stage) {
+        case Stage::Open:
+            if (!window)
+                return;
+            stage = Stage::Reading;
+            window->edtStartCardNo->setText("1");
+            window->edtEndCardNo->setText("9999");
+            QTimer::singleShot(0, window->btnBackup, &QPushButton::click);
+            return;
+        case Stage::Reading:
+            if (!progress.isVisible() || !cancel->isVisible() || f.Requests("HB").isEmpty())
+                return;
+            stage = Stage::Cancelled;
+            // Centred over the card window (to a pixel or two of window frame).
+            centredOverCardWindow =
+                (progress.frameGeometry().center() - card->frameGeometry().center()).manhattanLength() <= 4;
+            // Through the window system, as a user's click comes: a window
+            // that a modal window blocks does not get it.
+            QTest::mouseClick(progress.windowHandle(), Qt::LeftButton, {}, cancel->mapTo(&progress, cancel->rect().center()));
+            return;
+        case Stage::Cancelled:
+            if (progress.isVisible() || !card->btnBackup->isEnabled())
+                return;
+            stage = Stage::Done;
+            outcome = card->LastReadOutcome();
+            card->close();
+            return;
+        case Stage::Done:
+            return;
+        }
+    });
+    // Whatever happens, the modal window does not outlive the test.
+    QTimer::singleShot(30000, &owner, [] {
+        if (auto *window = qobject_cast<TfrmCardData *>(QApplication::activeModalWidget()))
+            window->close();
+    });
+    probe.start();
+    RunCardWindow(&owner, &progress);
+    probe.stop();
+
+    QCOMPARE(int(stage), int(Stage::Done));
+    QVERIFY(outcome.cancelled);
+    QVERIFY(!outcome.controllerLost);
+    QCOMPARE(outcome.numbersAsked, 1); // Cancel is noticed after the card number being read
+    QVERIFY(centredOverCardWindow);
+    QVERIFY(!SharedProgress().CancelRequested);
+}
+
+void TestCardWindow::readStopsWhenTheControllerStopsAnswering()
+{
+    f.StoreCard(2, kIdA);
+    f.StoreCard(4, kIdB);
+    // After card 4 the controller answers nothing more.
+    connect(f.controller.get(), &sim::VirtualController::RequestHandled, this, [&](const QByteArray &request) {
+        if (request.endsWith("HB0004")) {
+            sim::FaultOptions faults;
+            faults.silentCommands = {"HB"};
+            f.server->SetFaults(faults);
+        }
+    });
+    f.window->edtStartCardNo->setText("1");
+    f.window->edtEndCardNo->setText("9999");
+    f.window->btnBackup->click();
+    disconnect(f.controller.get(), &sim::VirtualController::RequestHandled, this, nullptr);
+
+    // Three numbers in a row without any answer, five attempts each, end the read.
+    QCOMPARE(f.Requests("HB").size(), 4 + kUnansweredCardNumbers * kCardAttempts);
+    const ReadOutcome &outcome = f.window->LastReadOutcome();
+    QVERIFY(outcome.controllerLost);
+    QCOMPARE(outcome.silentFromCardNo, 5);
+    QVERIFY(!outcome.Complete());
+    // The cards read before stay in the grid.
+    QCOMPARE(f.window->Grid().CardCount(), 2);
+    QCOMPARE(f.GridRow(1)[0], QStringLiteral("0004"));
+    const QString lost = Text(text::kStoppedAnsweringAtCard).arg(QStringLiteral("0005"));
+    QVERIFY2(f.window->StatusText(1).endsWith(lost), qPrintable(f.window->StatusText(1)));
+    QCOMPARE(f.MessageTexts(), QStringList{lost});
+    QVERIFY(!f.window->ProgressWindow().isVisible());
 }
 
 void TestCardWindow::progressLines_data()
@@ -699,11 +808,33 @@ void TestCardWindow::deleteAllBeforeWriting()
     if (cancelWait) {
         QVERIFY(positionSeen < kDeleteAllSteps);
         QVERIFY(f.Requests("HA").isEmpty());
+        // The controller took the command: the cards are gone, and the user is told.
+        QCOMPARE(f.window->StatusText(1), Text(text::kDeleteAllWaitCut));
     } else {
         QCOMPARE(f.Requests("HA").size(), 1);
     }
     QVERIFY(f.dialogs.messages.isEmpty());
     QVERIFY(!f.window->ProgressWindow().isVisible());
+}
+
+void TestCardWindow::deleteAllCancelledBeforeTheControllerTookIt()
+{
+    f.StoreCard(99, kIdA);
+    sim::FaultOptions faults;
+    faults.silentCommands = {"HK"};
+    f.server->SetFaults(faults);
+    connect(f.controller.get(), &sim::VirtualController::RequestHandled, this, [&](const QByteArray &request) {
+        if (request.endsWith("HK"))
+            f.CancelButton()->click();
+    });
+    f.window->btnClearAll->click();
+    disconnect(f.controller.get(), &sim::VirtualController::RequestHandled, this, nullptr);
+
+    // Cancel stops the attempts: no further HK after the one under way.
+    QCOMPARE(f.Requests("HK").size(), 1);
+    QCOMPARE(f.window->StatusText(1), Text(text::kDeleteAllCancelled));
+    QVERIFY(!f.window->ProgressWindow().isVisible());
+    QVERIFY(!SharedProgress().CancelRequested);
 }
 
 QTEST_MAIN(TestCardWindow)

@@ -26,6 +26,8 @@
 #include "cards/records/card_file_line.h"
 #include "cards/records/card_wire.h"
 #include "link/transaction_result.h"
+#include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 
 #include <QFileInfo>
 
@@ -135,6 +137,9 @@ int ReadCards(const CardsOptions &o, Context &ctx)
         for (const QString &line : DescribeReadFailures(outcome.failures))
             ctx.err << "  " << line << "\n";
     }
+    if (outcome.controllerLost)
+        ReportFailure(ctx, QStringLiteral("cards read: ")
+                               + Text(text::kStoppedAnsweringAtCard, kEnglish).arg(CardNumberDisplay(outcome.silentFromCardNo)));
     if (!complete && !o.keepPartial) {
         ReportFailure(ctx, toFile ? QStringLiteral("cards read: %1 not written%2; --keep-partial writes the cards that "
                                                    "were read")

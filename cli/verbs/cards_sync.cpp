@@ -274,6 +274,8 @@ int Sync(const SyncOptions &o, Context &ctx)
     if (!outcome.notTaken.isEmpty())
         ctx.err << "cards sync: read back, the controller does not hold what was sent for "
                 << DescribeNumbers(outcome.notTaken) << "\n";
+    if (outcome.controllerLost)
+        ctx.err << "cards sync: the controller stopped answering during the read-back\n";
     if (!outcome.notReadBack.isEmpty())
         ctx.err << "cards sync: could not read back " << DescribeNumbers(outcome.notReadBack) << "\n";
     if (outcome.Complete()) {

@@ -6,7 +6,9 @@
 #include "cards/core/transfer_monitor.h"
 #include "cards/records/card_file_line.h"
 #include "cards/records/record_layout.h"
+#include "link/answer_watch.h"
 #include "link/command_index.h"
+#include "platform/log_categories.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -145,6 +147,7 @@ FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &mon
     const QString label = monitor.Label(ProgressLabel::Writing);
     const AttemptRule rule{kCardAttempts, kCardFileAttemptPause, false};
     const int count = int(lines.size());
+    AnswerWatch answers(kUnansweredCardFileLines);
     int position = 1;
     for (int i = 0; i < count; ++i) {
         if (monitor.CancelRequested()) {
@@ -155,11 +158,23 @@ FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &mon
         const int cardNo = fields.isEmpty() ? 0 : ParseNumber(fields.first(), 0);
         monitor.Progress(++position, ProgressLine(label, cardNo, kCardNoDigits, clock.elapsed() / 1000, kSecondsDigits));
         if (const auto record = CardFileLineWriteRecord(lines[i])) {
-            if (SendCardCommand(cmd::WriteCard, *record, rule, &monitor).Good()) {
+            const TransactionResult result = SendCardCommand(cmd::WriteCard, *record, rule, &monitor).result;
+            if (result == kGoodReply) {
                 ++outcome.linesSent;
             } else {
                 ++outcome.linesFailed;
                 outcome.failedLines.append(i + 1);
+            }
+            if (answers.Unanswered() == 0)
+                outcome.silentFromLine = i + 1;
+            if (answers.Note(result)) {
+                const QStringList rest = lines.mid(i + 1);
+                outcome.controllerLost = true;
+                outcome.linesNotSent = int(rest.size() - FindBadSendLines(rest).size());
+                qCInfo(lcCards) << "the controller stopped answering at card file line" << outcome.silentFromLine << "-"
+                                << outcome.linesNotSent << "good lines not sent";
+                monitor.Status(LinePosition(i + 1, count));
+                break;
             }
         } else {
             // Never sent: the check names the line and why.

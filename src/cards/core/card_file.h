@@ -54,14 +54,21 @@ struct FileSendOutcome
     QList<BadCard> badLines; // lines that failed the check: never sent
     int linesSkipped = 0;   // badLines.size()
     bool cancelled = false;
+    // The controller stopped answering: kUnansweredCardFileLines lines in a
+    // row got no answer, from line `silentFromLine` (from 1) on, and the
+    // lines after them were not sent.
+    bool controllerLost = false;
+    int silentFromLine = 0;
+    int linesNotSent = 0;   // good lines after the stop
 
-    bool Complete() const { return !cancelled && linesFailed == 0 && badLines.isEmpty(); }
+    bool Complete() const { return !cancelled && !controllerLost && linesFailed == 0 && badLines.isEmpty(); }
 };
 
 // Sends every line that passes CardFileLineSendProblems with HA (card number
 // with at least four digits, the show text not sent); a bad line is never
-// sent and a failing line does not stop the others. Cancel is noticed before
-// each line. Progress positions count on from 1.
+// sent and a failing line does not stop the others, unless the controller
+// stopped answering (controllerLost). Cancel is noticed before each line.
+// Progress positions count on from 1.
 FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &monitor);
 
 } // namespace doralix::cards

@@ -3,6 +3,7 @@
 #include "cards/core/card_exchange.h"
 #include "cards/core/transfer_monitor.h"
 #include "cards/records/card_wire.h"
+#include "link/answer_watch.h"
 #include "link/command_index.h"
 #include "link/device_link.h"
 #include "platform/log_categories.h"
@@ -73,6 +74,7 @@ ReadOutcome ReadCardRange(int first, int last, const std::function<void(const Ca
     ReadOutcome outcome;
     const QString label = monitor.Label(ProgressLabel::Reading);
     const AttemptRule rule{kCardAttempts, kCardReadAttemptPause, false};
+    AnswerWatch answers(kUnansweredCardNumbers);
     QElapsedTimer clock;
     clock.start();
     qCDebug(lcCards) << "reading cards" << first << "to" << last;
@@ -95,6 +97,12 @@ ReadOutcome ReadCardRange(int first, int last, const std::function<void(const Ca
         } else {
             ++outcome.emptySlots;
         }
+        if (answers.Note(result)) {
+            outcome.controllerLost = true;
+            outcome.silentFromCardNo = n - answers.Unanswered() + 1;
+            qCInfo(lcCards) << "the controller stopped answering at card" << outcome.silentFromCardNo << "- read stopped";
+            break;
+        }
         if (monitor.CancelRequested()) {
             outcome.cancelled = true;
             break;
@@ -104,7 +112,7 @@ ReadOutcome ReadCardRange(int first, int last, const std::function<void(const Ca
     }
     qCDebug(lcCards) << "card read ended at" << outcome.lastCardNo << "-" << outcome.cardsFound << "cards,"
                      << outcome.emptySlots << "empty," << outcome.failures.size() << "failed"
-                     << (outcome.cancelled ? "(cancelled)" : "") << "in" << clock.elapsed() << "ms";
+                     << (outcome.cancelled ? "(cancelled)" : "") << (outcome.controllerLost ? "(controller lost)" : "") << "in" << clock.elapsed() << "ms";
     return outcome;
 }
 

@@ -44,17 +44,22 @@ struct ReadOutcome
     QList<CardReadFailure> failures;  // in ascending card number
     int lastCardNo = 0;               // the last number asked for
     bool cancelled = false;
+    // The controller stopped answering: kUnansweredCardNumbers numbers in a
+    // row got no answer, from `silentFromCardNo` on, and the read stopped.
+    bool controllerLost = false;
+    int silentFromCardNo = 0;
 
     // Every number of the range was read (occupied or empty); a read that
     // never started (no usable link) read nothing and is not complete.
-    bool Complete() const { return !cancelled && failures.isEmpty() && numbersAsked > 0; }
+    bool Complete() const { return !cancelled && !controllerLost && failures.isEmpty() && numbersAsked > 0; }
 };
 
 // Reads card numbers `first` .. `last` in ascending order (nothing when
 // first > last). A number gets up to five attempts; an attempt fails when
 // the exchange fails or the reply is not a card record (ParseReadReply), so
 // a malformed reply is never taken for an empty slot. Progress position =
-// the card number; Cancel is noticed after each number. The link must be open.
+// the card number; Cancel is noticed after each number. A controller that
+// stops answering ends the read (controllerLost). The link must be open.
 ReadOutcome ReadCardRange(int first, int last, const std::function<void(const CardRecord &, int cardNo)> &found,
                           TransferMonitor &monitor);
 

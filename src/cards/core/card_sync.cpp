@@ -4,6 +4,7 @@
 #include "cards/core/transfer_monitor.h"
 #include "cards/records/card_wire.h"
 #include "cards/records/record_layout.h"
+#include "link/answer_watch.h"
 #include "link/command_index.h"
 
 #include <QElapsedTimer>
@@ -41,12 +42,15 @@ private:
     int &m_position;
 };
 
-// Reads `cardNo` back: the card it holds, nothing for an empty slot, or
-// false when it could not be read.
-bool ReadBack(int cardNo, std::optional<CardRecord> &held, TransferMonitor &monitor)
+// Reads `cardNo` back: the card it holds, nothing for an empty slot; false
+// when it could not be read, with `answered` telling whether the controller
+// answered at all.
+bool ReadBack(int cardNo, std::optional<CardRecord> &held, bool &answered, TransferMonitor &monitor)
 {
     held.reset();
     const ReadOutcome read = ReadCardRange(cardNo, cardNo, [&](const CardRecord &card, int) { held = card; }, monitor);
+    answered = read.numbersAsked == 1
+               && (read.failures.isEmpty() || read.failures.first().kind != CardReadFailure::Kind::NoAnswer);
     return read.failures.isEmpty() && read.numbersAsked == 1;
 }
 
@@ -130,21 +134,29 @@ SyncOutcome RunSync(const SyncPlan &plan, const WriteOptions &options, TransferM
     if (outcome.cancelled)
         return outcome;
     ReadBackMonitor readBack(monitor, position);
+    // The numbers written, then those deleted: each is read back once. A
+    // controller that stops answering leaves the rest not read back.
+    QList<std::pair<int, std::optional<CardRecord>>> expected;
     for (int i = 0; i < sent; ++i) {
         const CardRecord card = plan.toWrite.Row(i);
-        const int cardNo = ParseNumber(card.cardNo, 0);
-        std::optional<CardRecord> held;
-        if (!ReadBack(cardNo, held, readBack))
-            outcome.notReadBack.append(cardNo);
-        else if (!held || !DifferingColumns(card, *held).isEmpty())
-            outcome.notTaken.append(cardNo);
+        expected.append({ParseNumber(card.cardNo, 0), card});
     }
-    for (int i = 0; i < outcome.deleted; ++i) {
-        const int cardNo = plan.toDelete[i];
-        std::optional<CardRecord> held;
-        if (!ReadBack(cardNo, held, readBack))
+    for (int i = 0; i < outcome.deleted; ++i)
+        expected.append({plan.toDelete[i], std::nullopt});
+    AnswerWatch answers(kUnansweredCardNumbers);
+    for (const auto &[cardNo, card] : expected) {
+        if (answers.Lost()) {
+            outcome.controllerLost = true;
             outcome.notReadBack.append(cardNo);
-        else if (held)
+            continue;
+        }
+        std::optional<CardRecord> held;
+        bool answered = false;
+        const bool read = ReadBack(cardNo, held, answered, readBack);
+        answers.Note(answered ? kGoodReply : kNoReply);
+        if (!read)
+            outcome.notReadBack.append(cardNo);
+        else if (card ? (!held || !DifferingColumns(*card, *held).isEmpty()) : held.has_value())
             outcome.notTaken.append(cardNo);
     }
     std::sort(outcome.notTaken.begin(), outcome.notTaken.end());

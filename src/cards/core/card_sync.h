@@ -61,6 +61,9 @@ struct SyncOutcome
     // still there after its delete), and numbers that could not be read back.
     QList<int> notTaken;
     QList<int> notReadBack;
+    // The controller stopped answering during the read-back: the numbers
+    // after that are among notReadBack.
+    bool controllerLost = false;
 
     // Everything planned was written, deleted and found so when read back.
     bool Complete() const

@@ -154,9 +154,9 @@ std::optional<QStringEncoder> ShowTextEncoder(int languageIndex)
     }
 }
 
-TransactionResult SendDeleteAll()
+TransactionResult SendDeleteAll(const TransferMonitor *monitor)
 {
-    return SendCardCommand(cmd::DeleteAllCards, QByteArray(), AttemptRule{kCardAttempts, kNoPause, false}).result;
+    return SendCardCommand(cmd::DeleteAllCards, QByteArray(), AttemptRule{kCardAttempts, kNoPause, true}, monitor).result;
 }
 
 bool DeleteAllWait(TransferMonitor &monitor, int firstPosition)

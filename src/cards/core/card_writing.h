@@ -66,7 +66,9 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
 std::optional<QStringEncoder> ShowTextEncoder(int languageIndex);
 
 // HK up to five times without a pause; result 1 when the controller took it.
-TransactionResult SendDeleteAll();
+// With `monitor`, Cancel stops the attempts (a command already sent cannot
+// be called back).
+TransactionResult SendDeleteAll(const TransferMonitor *monitor = nullptr);
 // The fixed wait after a delete-all (Waits().deleteAllWait), counting the
 // progress position on from `firstPosition`; false when the user cancelled it.
 bool DeleteAllWait(TransferMonitor &monitor, int firstPosition = 1);

@@ -140,6 +140,8 @@ private:
     // "Write to device" after the optional delete-all: sends the grid and
     // reports a card that failed every attempt.
     void WriteGrid(WindowMonitor &monitor, const WriteOptions &options);
+    // HK and the wait after it; with Cancel, what became of the delete-all.
+    QString DeleteAllCards(WindowMonitor &monitor);
     // The snapshot before a delete-all (none under SilentMode), and where it
     // is on the status line afterwards.
     snapshots::SnapshotStep TakeSnapshot(snapshots::SnapshotReason reason);

@@ -3,6 +3,7 @@
 
 #include "cards/core/card_reading.h"
 #include "cards/core/card_writing.h"
+#include "cards/records/card_wire.h"
 #include "cards/window/card_data_window.h"
 #include "cards/window/card_grid_model.h"
 #include "cards/window/operation_frame.h"
@@ -85,6 +86,12 @@ void TfrmCardData::btnBackupClick()
         StatusPanels[1]->setToolTip(lines.join(u'\n'));
     }
     ResetProgress();
+    // A controller that went away ends the read early; the cards read so far stay.
+    if (m_lastRead.controllerLost) {
+        const QString lost = Text(text::kStoppedAnsweringAtCard).arg(CardNumberDisplay(m_lastRead.silentFromCardNo));
+        SetStatusText(1, StatusText(1) + QStringLiteral("   ") + lost);
+        ShowSystemMessage(lost);
+    }
 }
 
 void TfrmCardData::btnRestoreClick()
@@ -114,11 +121,11 @@ void TfrmCardData::btnRestoreClick()
     SetStatusText(1, Text(text::kWriting));
     WindowMonitor monitor(*this);
 
+    QString deleteAllNote;
     if (cbxClearAllUser->isChecked()) {
         BeginProgress(Text(text::kCardData), Text(text::kDeletingAllCards), 1, kDeleteAllProgressMax);
         m_progress->StartProgress(true);
-        if (SendDeleteAll() == kGoodReply)
-            DeleteAllWait(monitor);
+        deleteAllNote = DeleteAllCards(monitor);
         m_progress->HideProgress();
         SharedProgress().ProgressMax = 0;
         SharedProgress().ProgressText.clear();
@@ -126,6 +133,8 @@ void TfrmCardData::btnRestoreClick()
     // Cancelling the delete-all wait cancels the whole write.
     if (!SharedProgress().CancelRequested)
         WriteGrid(monitor, options);
+    else
+        SetStatusText(1, deleteAllNote);
     ResetProgress();
     ShowSnapshotNote(snapshot);
     SelectGridRow(0, false);
@@ -154,9 +163,23 @@ void TfrmCardData::WriteGrid(WindowMonitor &monitor, const WriteOptions &options
     }
 }
 
+QString TfrmCardData::DeleteAllCards(WindowMonitor &monitor)
+{
+    // Cancel stops the attempts of HK and cuts the wait after it short; a
+    // command the controller has taken cannot be called back, so the note
+    // says which of the two happened.
+    const bool taken = SendDeleteAll(&monitor) == kGoodReply;
+    if (taken)
+        DeleteAllWait(monitor);
+    if (!monitor.CancelRequested())
+        return {};
+    return Text(taken ? text::kDeleteAllWaitCut : text::kDeleteAllCancelled);
+}
+
 void TfrmCardData::btnClearAllClick()
 {
     OperationFrame frame(*this);
+    QString note;
     snapshots::SnapshotStep snapshot;
     if (Link().EnsureLinkOpen())
         snapshot = TakeSnapshot(snapshots::SnapshotReason::DeleteAllCards);
@@ -166,11 +189,10 @@ void TfrmCardData::btnClearAllClick()
         SetStatusText(1, Text(text::kDeletingAllCards));
         frame.Hourglass();
         WindowMonitor monitor(*this);
-        if (SendDeleteAll() == kGoodReply)
-            DeleteAllWait(monitor);
+        note = DeleteAllCards(monitor);
     }
-    SetStatusText(1, QString());
     EnterViewMode();
+    SetStatusText(1, note);
     ResetProgress();
     ShowSnapshotNote(snapshot);
 }
