@@ -238,9 +238,9 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("expected");
-        parameters::RestoreReport refused{QStringLiteral("/b/"), true, true, 0, 0, {QStringLiteral("01.txt line 3: bad")}, {}, false};
-        parameters::RestoreReport partly{QStringLiteral("/b/"), true, false, 40, 2, {}, {}, false};
-        parameters::RestoreReport noFolder{QStringLiteral("/none/"), false, false, 0, 0, {}, {}, false};
+        parameters::RestoreReport refused{QStringLiteral("/b/"), true, true, 0, 0, {QStringLiteral("01.txt line 3: bad")}, {}, false, parameters::SequenceStop::None, {}, 0};
+        parameters::RestoreReport partly{QStringLiteral("/b/"), true, false, 40, 2, {}, {}, false, parameters::SequenceStop::None, {}, 0};
+        parameters::RestoreReport noFolder{QStringLiteral("/none/"), false, false, 0, 0, {}, {}, false, parameters::SequenceStop::None, {}, 0};
         QTest::newRow("restore refused") << maintenance::SummariseParameterRestore(refused).line
                                          << "Parameter set: failed. The folder has lines that cannot be sent; nothing was written.";
         QTest::newRow("restore lines not taken")

@@ -6,11 +6,17 @@
 
 #include "test_parameter_fixture.h"
 
+#include "link/protocol_waits.h"
 #include "parameters/core/backup_files.h"
+#include "parameters/core/backup_manifest.h"
+#include "parameters/core/compare_text.h"
 #include "parameters/core/read_steps.h"
 #include "parameters/core/system_items.h"
 #include "parameters/window/parameter_window.h"
+#include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/progress/progress_state.h"
+#include "shell/progress/progress_window.h"
 #include "shell/settings/setting_names.h"
 #include "shell/settings/settings_access.h"
 #include "sim/fault_options.h"
@@ -21,6 +27,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -109,6 +117,8 @@ private slots:
     void faultsEndInGoodDataOrAReportedFailure_data();
     void faultsEndInGoodDataOrAReportedFailure();
     void cliBackupOverDroppedConnections();
+    void backupCancelledOverASilentController();
+    void controllerThatStopsAnsweringEndsTheSequences();
     void cliWritesTheWindowsFolderAndRestoresIt_data();
     void cliWritesTheWindowsFolderAndRestoresIt();
 
@@ -119,6 +129,8 @@ private:
     QList<QByteArray> BaselineSystemLines();
     // The requests of a read-all of the group of `file` (the log is emptied first).
     QStringList ReadAllRequests(const QString &file);
+    // The maximum the progress bar showed last.
+    int ProgressBarMaximum() const;
 
     ParameterSimFixture m_sim;
     std::unique_ptr<TfrmParameter> m_window;
@@ -161,6 +173,11 @@ QList<QByteArray> BackupTest::BaselineSystemLines()
     return LoadLines(QDir(folder).filePath("01.txt"));
 }
 
+int BackupTest::ProgressBarMaximum() const
+{
+    return m_window->ProgressWindow().findChild<QProgressBar *>(QStringLiteral("pbProgress"))->maximum();
+}
+
 QStringList BackupTest::ReadAllRequests(const QString &file)
 {
     m_sim.controller->ClearLog();
@@ -177,6 +194,7 @@ void BackupTest::backupRestoreBackupGivesSameFolder()
     m_sim.SetRecord(records::kPushButtons, 1, "012100003004");
     m_sim.SetRecord(records::kWiegandIds, 71, "3400");
     const QString first = m_dir.filePath("first");
+    m_sim.controller->ClearLog();
     Backup(first);
     QVERIFY(m_window->LastBackup().Complete());
     QCOMPARE(m_sim.MessageTexts(), QStringList());
@@ -186,8 +204,12 @@ void BackupTest::backupRestoreBackupGivesSameFolder()
         commands += group->inSequences ? GroupReadCount(*group) : 0;
     // and so did the read of each flow the flow count announced.
     commands += int(m_sim.controller->State().flows.size());
-    QCOMPARE(SharedProgress().ProgressPosition, 1 + commands);
+    QCOMPARE(SharedProgress().ProgressPosition, commands);
     QCOMPARE(SharedProgress().ProgressMax, 0);
+    // The bar's maximum was the number of commands: it ended full.
+    QCOMPARE(ProgressBarMaximum(), commands);
+    // Each of them reached the controller once, after its two identity reads.
+    QCOMPARE(m_sim.Requests().size(), 2 + commands);
 
     const QList<QByteArray> lines = LoadLines(QDir(first).filePath("01.txt"));
     QCOMPARE(lines.first(), QByteArray("AC0001"));
@@ -208,7 +230,8 @@ void BackupTest::backupRestoreBackupGivesSameFolder()
     for (const GroupDefinition *group : ParameterGroups())
         restored += group->inSequences ? group->RestoreCommands(LoadLines(GroupFilePath(first, *group))).size() : 0;
     // and so did every read of the read-back that follows, a backup's worth.
-    QCOMPARE(SharedProgress().ProgressPosition, 1 + int(restored) + commands);
+    QCOMPARE(SharedProgress().ProgressPosition, int(restored) + commands);
+    QCOMPARE(ProgressBarMaximum(), int(restored) + commands);
     QCOMPARE(m_sim.Record(records::kPinLockTime, 14), QByteArray("1234"));
     // The restore sends the lines in file order, the controller ID first.
     QStringList requests = m_sim.Requests();
@@ -513,7 +536,10 @@ void BackupTest::faultsEndInGoodDataOrAReportedFailure()
         QCOMPARE(m_sim.MessageTexts(), QStringList());
     } else {
         QCOMPARE(FileContent(QDir(target).filePath("01.txt")), earlier);
-        QVERIFY(m_sim.MessageTexts().value(0).startsWith(QStringLiteral("ERROR!\n01.txt: ")));
+        // After the first line, a controller that stopped answering may be named first.
+        const QString message = m_sim.MessageTexts().value(0);
+        QVERIFY2(message.startsWith(QStringLiteral("ERROR!\n")) && message.contains(QStringLiteral("\n01.txt: ")),
+                 qPrintable(message));
     }
 
     // Restore: "OK!" only when the controller holds every line afterwards.
@@ -555,6 +581,92 @@ void BackupTest::cliBackupOverDroppedConnections()
         QCOMPARE(content, baseline);
     else
         QVERIFY2(content == earlier && backup.err.contains(QLatin1String("01.txt: ")), qPrintable(backup.err));
+}
+
+void BackupTest::backupCancelledOverASilentController()
+{
+    // Earlier files in every place the backup writes to.
+    for (const GroupDefinition *group : ParameterGroups())
+        WriteFile(GroupFilePath(m_dir.path(), *group), "EARLIER\r\n");
+    // The controller answers its identity and ID, then nothing: Cancel,
+    // clicked on the progress window while the first item is tried, stops
+    // the backup before the controller is taken as gone.
+    m_sim.controller->SetSilentCommands({"AF"});
+    m_sim.controller->ClearLog();
+    TfrmProcess &progress = m_window->ProgressWindow();
+    auto *cancel = progress.findChild<QPushButton *>(QStringLiteral("btnCancel"));
+    bool cancelShown = false;
+    connect(m_sim.controller.get(), &sim::VirtualController::RequestHandled, this, [&](const QByteArray &request) {
+        if (request == "0001AF01" && !cancelShown) {
+            cancelShown = progress.isVisible() && cancel->isVisible();
+            QTest::mouseClick(progress.windowHandle(), Qt::LeftButton, {}, cancel->mapTo(&progress, cancel->rect().center()));
+        }
+    });
+    Backup(m_dir.path());
+    disconnect(m_sim.controller.get(), &sim::VirtualController::RequestHandled, this, nullptr);
+
+    QVERIFY(cancelShown);
+    const BackupReport &report = m_window->LastBackup();
+    QCOMPARE(report.stop, SequenceStop::Cancelled);
+    // The item under way had its attempts; nothing was sent after it.
+    QCOMPARE(m_sim.Requests().filter(QStringLiteral("AF")), QStringList(kCommandAttempts, QStringLiteral("0001AF01")));
+    QCOMPARE(m_sim.Requests().size(), 2 + 1 + kCommandAttempts);
+    for (const GroupDefinition *group : ParameterGroups())
+        QCOMPARE(FileContent(GroupFilePath(m_dir.path(), *group)), QByteArray("EARLIER\r\n"));
+    const QString message = m_sim.MessageTexts().value(0);
+    QVERIFY2(message.startsWith("ERROR!\n" + Text(text::kBackupCancelled) + "\n01.txt: "), qPrintable(message));
+    QVERIFY(!progress.isVisible());
+    QVERIFY(m_window->InteractiveFlag());
+}
+
+void BackupTest::controllerThatStopsAnsweringEndsTheSequences()
+{
+    for (const GroupDefinition *group : ParameterGroups())
+        WriteFile(GroupFilePath(m_dir.path(), *group), "EARLIER\r\n");
+    // Every item of the System group goes unanswered: AF01 and AF02, then
+    // AF11 (AF03 is one a controller may lack, so its silence says nothing).
+    m_sim.controller->SetSilentCommands({"AF"});
+    m_sim.controller->ClearLog();
+    Backup(m_dir.path());
+    const BackupReport &backup = m_window->LastBackup();
+    QCOMPARE(backup.stop, SequenceStop::ControllerLost);
+    QCOMPARE(backup.silentFrom, QByteArray("AF01"));
+    // Nothing was asked after the third unanswered item; no file was replaced.
+    QCOMPARE(m_sim.Requests().last(), QStringLiteral("0001AF11"));
+    for (const GroupDefinition *group : ParameterGroups())
+        QCOMPARE(FileContent(GroupFilePath(m_dir.path(), *group)), QByteArray("EARLIER\r\n"));
+    const QString lost = Text(text::kStoppedAnsweringAtCommand).arg(QStringLiteral("AF01"));
+    QVERIFY2(m_sim.MessageTexts().value(0).startsWith("ERROR!\n" + lost + "\n"), qPrintable(m_sim.MessageTexts().value(0)));
+    QVERIFY(!m_window->ProgressWindow().isVisible());
+
+    // A restore stops alike and says how far it got.
+    WriteFile(m_dir.filePath("01.txt"), "AC0001\r\nAF011\r\nAF021\r\nAF111\r\nAF121\r\n");
+    for (const GroupDefinition *group : ParameterGroups()) {
+        if (group->group != ParameterGroup::System)
+            QFile::remove(GroupFilePath(m_dir.path(), *group));
+    }
+    QFile::remove(m_dir.filePath(QLatin1String(kManifestFileName)));
+    m_sim.controller->ClearLog();
+    m_sim.dialogs->messages.clear();
+    Restore(m_dir.path());
+    const RestoreReport &restore = m_window->LastRestore();
+    QCOMPARE(restore.stop, SequenceStop::ControllerLost);
+    QCOMPARE(restore.linesSent, 4);
+    QCOMPARE(restore.linesPlanned, 5);
+    QVERIFY(!m_sim.Requests().contains(QStringLiteral("0001AF121")));
+    QVERIFY(!restore.verification.ran);
+    QVERIFY2(m_sim.MessageTexts().value(0).startsWith("ERROR!\n" + Text(text::kStoppedAnsweringAtCommand).arg("AF011")),
+             qPrintable(m_sim.MessageTexts().value(0)));
+
+    // doralix-cli shares the sequence: it says so and fails.
+    if (qEnvironmentVariableIsEmpty("DORALIX_CLI"))
+        QSKIP("DORALIX_CLI is not set (run through ctest)");
+    QVERIFY(m_sim.server->ListenTcp(QHostAddress::LocalHost, 0));
+    const CliRun backupRun =
+        RunCli({"--tcp", QStringLiteral("127.0.0.1:%1").arg(m_sim.server->TcpPort()), "backup", m_dir.filePath("cli")});
+    QCOMPARE(backupRun.exitCode, 1);
+    QVERIFY2(backupRun.err.contains(Text(text::kStoppedAnsweringAtCommand, kEnglish).arg(QStringLiteral("AF01"))),
+             qPrintable(backupRun.err));
 }
 
 void BackupTest::cliWritesTheWindowsFolderAndRestoresIt_data()

@@ -5,21 +5,13 @@
 #include "cli/verbs/all_backup_cards.h"
 #include "cli/verbs/parameter_json.h"
 #include "parameters/core/backup_sequence.h"
+#include "parameters/core/compare_text.h"
 #include "parameters/core/parameter_link.h"
+#include "shell/catalogue/text_catalogue.h"
 
 namespace doralix::cli {
 
 namespace {
-
-int PlannedCommands()
-{
-    int total = 0;
-    for (const parameters::GroupDefinition *group : parameters::ParameterGroups()) {
-        if (group->inSequences)
-            total += parameters::GroupReadCount(*group);
-    }
-    return total;
-}
 
 struct ParameterBackup
 {
@@ -31,7 +23,7 @@ ParameterBackup BackupParameters(const QString &folder, Context &ctx)
 {
     ctx.err.flush();
     int commands = 0;
-    ProgressMeter meter(QStringLiteral("commands"), PlannedCommands());
+    ProgressMeter meter(QStringLiteral("commands"), parameters::BackupReadCount());
     const auto previous = parameters::SetSendHook([&] { meter.Update(++commands); });
     const parameters::BackupReport report = parameters::RunBackup(folder);
     parameters::SetSendHook(previous);
@@ -40,6 +32,8 @@ ParameterBackup BackupParameters(const QString &folder, Context &ctx)
         if (group.saved)
             ctx.out << group.entry->fileName << ": saved\n";
     }
+    if (const QString stop = parameters::StopText(report, [](TextId id) { return Text(id, kEnglish); }); !stop.isEmpty())
+        ReportFailure(ctx, stop);
     for (const QString &problem : report.Problems())
         ReportFailure(ctx, problem);
     ctx.out << commands << " commands\n";

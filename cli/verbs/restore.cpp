@@ -32,6 +32,8 @@ parameters::RestoreReport RestoreParameters(const parameters::RestorePlan &plan,
         parameters::VerifyRestore(plan, &report);
     if (!report.folderUsable)
         ReportFailure(ctx, plan.folder + QStringLiteral(": no such folder"));
+    if (const QString stop = parameters::StopText(report, &English); !stop.isEmpty())
+        ReportFailure(ctx, stop);
     for (const QString &problem : report.problems)
         ReportFailure(ctx, problem);
     if (report.linesFailed > 0)

@@ -1,6 +1,7 @@
 #include "maintenance/all_backup/run_summary.h"
 
 #include "cards/core/card_reading.h"
+#include "cards/records/card_wire.h"
 #include "parameters/core/compare_text.h"
 #include "platform/log_categories.h"
 #include "shell/catalogue/text_catalogue.h"
@@ -35,6 +36,7 @@ PhaseSummary Logged(const PhaseSummary &summary)
     return summary;
 }
 
+QString CurrentText(TextId id) { return doralix::Text(id); }
 QString Said(TextId id, const QString &a) { return doralix::Text(id).arg(a); }
 QString Said(TextId id, qint64 a) { return doralix::Text(id).arg(a); }
 QString Said(TextId id, qint64 a, const QString &b) { return doralix::Text(id).arg(a).arg(b); }
@@ -56,11 +58,14 @@ PhaseSummary SummariseParameterBackup(const parameters::BackupReport &report)
             else
                 kept << QLatin1String(group.entry->fileName);
         }
+        if (const QString stop = parameters::StopText(report, CurrentText); !stop.isEmpty())
+            clauses << stop;
         clauses << Said(text::kFilesSavedIn, saved, report.folder);
         if (!kept.isEmpty())
             clauses << Said(text::kFilesKept, kept.join(QStringLiteral(", ")));
     }
-    PhaseSummary summary = Summary(text::kParameterSet, report.Complete(), false, clauses);
+    PhaseSummary summary = Summary(text::kParameterSet, report.Complete(),
+                                   report.stop == parameters::SequenceStop::Cancelled, clauses);
     summary.details = report.Problems();
     return Logged(summary);
 }
@@ -72,6 +77,8 @@ PhaseSummary SummariseCardBackup(const CardBackupOutcome &outcome)
     if (outcome.saved) {
         clauses << Said(text::kCardsSavedIn, outcome.cardsSaved, outcome.file);
     } else {
+        if (outcome.read.controllerLost)
+            clauses << doralix::Text(text::kStoppedAnsweringAtCard).arg(cards::CardNumberDisplay(outcome.read.silentFromCardNo));
         if (!outcome.read.failures.isEmpty())
             clauses << Said(text::kCardNumbersUnread, outcome.read.failures.size());
         else if (outcome.read.numbersAsked == 0)
@@ -97,13 +104,16 @@ PhaseSummary SummariseParameterRestore(const parameters::RestoreReport &report)
         clauses << doralix::Text(text::kFolderHasBadLines);
     else
         clauses << Said(text::kLinesWritten, report.linesSent - report.linesFailed);
+    if (const QString stop = parameters::StopText(report, CurrentText); !stop.isEmpty())
+        clauses << stop;
     if (report.linesFailed > 0)
         clauses << Said(text::kLinesNotTaken, report.linesFailed, report.linesSent);
     if (const int notTaken = report.verification.NotTaken(); notTaken > 0)
         clauses << Said(text::kLinesDidNotTake, notTaken);
-    PhaseSummary summary = Summary(text::kParameterSet, report.Succeeded(), false, clauses);
+    PhaseSummary summary = Summary(text::kParameterSet, report.Succeeded(),
+                                   report.stop == parameters::SequenceStop::Cancelled, clauses);
     summary.details = report.problems;
-    summary.details << parameters::NotTakenLines(report.verification, [](TextId id) { return doralix::Text(id); });
+    summary.details << parameters::NotTakenLines(report.verification, CurrentText);
     return Logged(summary);
 }
 
@@ -118,6 +128,8 @@ PhaseSummary SummariseCardRestore(const CardRestoreOutcome &outcome)
         clauses << Said(text::kCardFileUnreadable, outcome.file);
     } else {
         clauses << Said(text::kLinesWritten, send.linesSent);
+        if (send.controllerLost)
+            clauses << doralix::Text(text::kStoppedAnsweringAtLine).arg(send.silentFromLine);
         if (send.linesFailed > 0)
             clauses << Said(text::kLinesNotTaken, send.linesFailed, send.linesSent + send.linesFailed);
         if (send.linesSkipped > 0)

@@ -206,6 +206,11 @@ void TfrmDownload::btnBackupClick()
         m_parameters.btnBackupClick();
     });
     m_lastRun.phases << maintenance::SummariseParameterBackup(m_parameters.LastBackup());
+    // Cancel stops the whole run.
+    if (m_parameters.LastBackup().stop == parameters::SequenceStop::Cancelled) {
+        FinishRun();
+        return;
+    }
 
     // Cards: the card window reads its range; the card file is replaced only
     // when every number was read, so a failed read never costs the earlier file.
@@ -246,6 +251,8 @@ void TfrmDownload::btnRestoreClick()
         m_parameters.btnRestoreClick();
     });
     m_lastRun.phases << maintenance::SummariseParameterRestore(m_parameters.LastRestore());
+    // Cancel stops the whole run.
+    const bool cancelled = m_parameters.LastRestore().stop == parameters::SequenceStop::Cancelled;
 
     // Cards: the card file's lines straight to the controller; the
     // controller's other cards stay.
@@ -254,13 +261,15 @@ void TfrmDownload::btnRestoreClick()
     cards.file = cardFile;
     cards.fileFound = QFileInfo::exists(cardFile);
     cards.fileReadable = QFileInfo(cardFile).isReadable();
-    RunCardPhase(cardFile, [&] {
-        m_cards.cbxClearAllUser->setChecked(true);
-        m_cards.WriteCardFileToDevice();
-        m_cards.cbxClearAllUser->setChecked(false);
-        cards.send = m_cards.LastFileSendOutcome();
-    });
-    m_lastRun.phases << maintenance::SummariseCardRestore(cards);
+    if (!cancelled) {
+        RunCardPhase(cardFile, [&] {
+            m_cards.cbxClearAllUser->setChecked(true);
+            m_cards.WriteCardFileToDevice();
+            m_cards.cbxClearAllUser->setChecked(false);
+            cards.send = m_cards.LastFileSendOutcome();
+        });
+        m_lastRun.phases << maintenance::SummariseCardRestore(cards);
+    }
     if (!snapshot.Note().isEmpty())
         m_lastRun.phases << maintenance::PhaseSummary{true, snapshot.Note(), {}};
 

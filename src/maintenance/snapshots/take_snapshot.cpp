@@ -13,7 +13,7 @@ namespace {
 // cancelled, the remaining groups are not read.
 parameters::BackupReport ReadParameters(const QString &folder, SnapshotMonitor &monitor, bool &cancelled)
 {
-    monitor.PhaseStarted(SnapshotPhase::Parameters, kParameterReadSteps);
+    monitor.PhaseStarted(SnapshotPhase::Parameters, parameters::BackupReadCount());
     const QString label = monitor.Label(cards::ProgressLabel::Reading);
     int sent = 0;
     const parameters::SendHook previous = parameters::SetSendHook([&] {

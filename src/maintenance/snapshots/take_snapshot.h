@@ -22,8 +22,6 @@ inline constexpr char kSnapshotCardFile[] = "card.txt";
 // The card numbers a snapshot reads: the range every card operation offers first.
 inline constexpr int kSnapshotFirstCard = 1;
 inline constexpr int kSnapshotLastCard = 9999;
-// A parameter read of every group takes about this many exchanges (a progress maximum only).
-inline constexpr int kParameterReadSteps = 600;
 
 enum class SnapshotPhase { Parameters, Cards };
 

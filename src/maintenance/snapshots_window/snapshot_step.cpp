@@ -1,6 +1,7 @@
 #include "maintenance/snapshots_window/snapshot_step.h"
 
 #include "link/device_link.h"
+#include "parameters/core/backup_sequence.h"
 #include "platform/dialogs.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
@@ -67,7 +68,7 @@ SnapshotStep SnapshotBeforeAction(QWidget *parent, TfrmProcess &progress, Snapsh
         return step;
     request.reason = reason;
     Link().EnsureLinkOpen();
-    BeginProgress(Text(text::kTakingSnapshot), Text(text::kTakingSnapshot), 1, kParameterReadSteps);
+    BeginProgress(Text(text::kTakingSnapshot), Text(text::kTakingSnapshot), 1, parameters::BackupReadCount());
     progress.StartProgress(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ProgressWindowMonitor monitor;

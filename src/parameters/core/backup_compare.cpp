@@ -2,6 +2,7 @@
 
 #include "parameters/core/backup_sequence.h"
 #include "parameters/core/restore_lines.h"
+#include "parameters/core/sequence_run.h"
 #include "parameters/records/record_shapes.h"
 
 #include <QFileInfo>
@@ -178,13 +179,18 @@ GroupComparison CompareGroup(const GroupDefinition &entry, const QList<QByteArra
     return comparison;
 }
 
-FolderComparison CompareFolder(const QString &folder)
+FolderComparison CompareFolder(const QString &folder, const SequenceWatch &watch)
 {
     FolderComparison comparison;
     comparison.folder = folder;
     comparison.folderUsable = !folder.isEmpty() && QFileInfo(folder).isDir();
     if (!comparison.folderUsable)
         return comparison;
+    SequenceRun run(watch);
+    for (const GroupDefinition *group : ParameterGroups()) {
+        if (group->inSequences && QFileInfo::exists(GroupFilePath(folder, *group)))
+            run.ChangePlan(GroupReadCount(*group));
+    }
     for (const GroupDefinition *group : ParameterGroups()) {
         const GroupDefinition &entry = *group;
         if (!entry.inSequences)

@@ -4,6 +4,7 @@
 // are matched with the lines of the group's file by the read command they
 // begin with. The review before a restore and the check after one share it.
 
+#include "parameters/core/sequence_run.h"
 #include "parameters/groups/group_definition.h"
 
 #include <QByteArray>
@@ -62,8 +63,10 @@ struct FolderComparison
 GroupComparison CompareGroup(const GroupDefinition &entry, const QList<QByteArray> &folderLines);
 
 // Compares every group file of `folder` with the controller; groups without
-// a file are not read. Nothing is written to the controller.
-FolderComparison CompareFolder(const QString &folder);
+// a file are not read. Nothing is written to the controller. The reads are
+// one SequenceRun with `watch`: Cancel or a controller that stops answering
+// leaves the rest not read.
+FolderComparison CompareFolder(const QString &folder, const SequenceWatch &watch = {});
 
 // What a restore's read-back found: per group whose lines were sent, the
 // lines that did not take.

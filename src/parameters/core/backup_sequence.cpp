@@ -58,11 +58,16 @@ QStringList BackupReport::Problems() const
         problems.append(QStringLiteral("%1: the folder cannot be created").arg(folder));
     for (const GroupBackupOutcome &group : groups) {
         const QString file = QLatin1String(group.entry->fileName);
-        if (group.lostReads > 0)
+        const QString names = ReadNames(group.issues);
+        if (group.notRead)
+            problems.append(QStringLiteral("%1: not read; the file was left as it was").arg(file));
+        else if (group.lostReads > 0 && names.isEmpty())
+            problems.append(QStringLiteral("%1: not read completely; the file was left as it was").arg(file));
+        else if (group.lostReads > 0)
             problems.append(QStringLiteral("%1: %2 of its reads failed (%3); the file was left as it was")
                                 .arg(file)
                                 .arg(group.lostReads)
-                                .arg(ReadNames(group.issues)));
+                                .arg(names));
         else if (!group.saved)
             problems.append(QStringLiteral("%1: cannot write: %2").arg(file, group.fileError));
         for (const ReadIssue &issue : group.issues) {
@@ -98,7 +103,17 @@ GroupBackupOutcome BackupGroup(const GroupDefinition &entry, const QString &fold
     return SaveGroupBackup(entry, ReadGroup(entry), GroupFilePath(folder, entry));
 }
 
-BackupReport RunBackup(const QString &folder, const GroupBackup &backupGroup)
+int BackupReadCount()
+{
+    int count = 0;
+    for (const GroupDefinition *group : ParameterGroups()) {
+        if (group->inSequences)
+            count += GroupReadCount(*group);
+    }
+    return count;
+}
+
+BackupReport RunBackup(const QString &folder, const GroupBackup &backupGroup, const SequenceWatch &watch)
 {
     BackupReport report;
     report.folder = folder;
@@ -109,16 +124,27 @@ BackupReport RunBackup(const QString &folder, const GroupBackup &backupGroup)
         return report;
     }
     qCDebug(lcParameters) << "backup to" << folder;
+    SequenceRun run(watch);
+    run.ChangePlan(BackupReadCount());
     const ControllerStamp controller = ReadControllerStamp();
     for (const GroupDefinition *group : ParameterGroups()) {
         const GroupDefinition &entry = *group;
         if (!entry.inSequences)
             continue;
+        if (run.Stopped()) {
+            GroupBackupOutcome notRead;
+            notRead.entry = &entry;
+            notRead.notRead = true;
+            report.groups.append(notRead);
+            continue;
+        }
         report.groups.append(backupGroup ? backupGroup(entry) : BackupGroup(entry, folder));
         const GroupBackupOutcome &done = report.groups.last();
         qCDebug(lcParameters) << "backup" << entry.fileName << (done.saved ? "saved" : "not saved") << "-"
                               << done.failedReads << "reads failed," << done.lostReads << "lost" << done.fileError;
     }
+    report.stop = run.Stop();
+    report.silentFrom = run.SilentFrom();
     QString error;
     if (!SaveManifest(folder, DescribeBackup(report, controller), &error))
         report.manifestError = error.isEmpty() ? QStringLiteral("unknown error") : error;
@@ -128,6 +154,8 @@ BackupReport RunBackup(const QString &folder, const GroupBackup &backupGroup)
 void SendBackupLines(const QList<QByteArray> &commands, GroupRestoreOutcome *outcome)
 {
     for (const QByteArray &command : commands) {
+        if (SequenceStopped())
+            break;
         ++outcome->linesSent;
         if (!SendCommand(command, command.left(2)).Good()) {
             qCInfo(lcParameters) << "restore line" << command << "failed";
@@ -177,7 +205,7 @@ RestorePlan PlanRestore(const QString &folder)
     return plan;
 }
 
-RestoreReport RunRestore(const RestorePlan &plan, const GroupRestore &restoreGroup)
+RestoreReport RunRestore(const RestorePlan &plan, const GroupRestore &restoreGroup, const SequenceWatch &watch)
 {
     RestoreReport report;
     report.folder = plan.folder;
@@ -192,7 +220,12 @@ RestoreReport RunRestore(const RestorePlan &plan, const GroupRestore &restoreGro
             report.problems.append(QStringLiteral("Nothing was sent to the controller."));
         return report;
     }
+    SequenceRun run(watch);
+    report.linesPlanned = plan.LineCount();
+    run.ChangePlan(report.linesPlanned);
     for (const RestoreFile &file : plan.files) {
+        if (run.Stopped())
+            break;
         GroupRestoreOutcome outcome;
         if (restoreGroup) {
             outcome = restoreGroup(*file.entry, file.commands);
@@ -207,6 +240,8 @@ RestoreReport RunRestore(const RestorePlan &plan, const GroupRestore &restoreGro
         if (!outcome.fileError.isEmpty())
             report.problems.append(QStringLiteral("%1: %2").arg(QLatin1String(file.entry->fileName), outcome.fileError));
     }
+    report.stop = run.Stop();
+    report.silentFrom = run.SilentFrom();
     return report;
 }
 

@@ -4,6 +4,7 @@
 // passes its own group read-all and write-all so that its tabs follow along.
 
 #include "parameters/core/backup_compare.h"
+#include "parameters/core/sequence_run.h"
 #include "parameters/groups/group_registry.h"
 
 #include <QString>
@@ -22,6 +23,7 @@ struct GroupBackupOutcome
     int lostReads = 0;         // failed reads whose value the file would lack
     QList<ReadIssue> issues;   // lost reads and lines left out, in read order
     bool saved = false;        // the file now holds this backup's lines
+    bool notRead = false;      // the backup stopped before this group: its file was left as it was
     QString fileError;
 
     // The group was read completely and saved.
@@ -35,13 +37,22 @@ struct BackupReport
     QList<GroupBackupOutcome> groups;
     // Why the folder's manifest could not be written; empty when it was.
     QString manifestError;
+    // The backup stopped early: cancelled, or the controller stopped
+    // answering at `silentFrom`. The groups not reached kept their files.
+    SequenceStop stop = SequenceStop::None;
+    QByteArray silentFrom;
     // Every group was read completely and saved, and the manifest written.
     bool Complete() const;
-    // One line per problem, for the user: files kept because reads were
-    // lost (naming the reads), lines left out, files that could not be
-    // written, a manifest that could not be written.
+    // One line per problem, for the user (StopText says why a backup
+    // stopped early): files kept because reads were lost (naming the reads), lines left
+    // out, files that could not be written, a manifest that could not be
+    // written.
     QStringList Problems() const;
 };
+
+// The reads a backup plans: every read of every group of the sequences (a
+// count read on the way may add more).
+int BackupReadCount();
 
 // The outcome of a group's read-all before anything is saved.
 GroupBackupOutcome ReadOutcome(const GroupDefinition &entry, const GroupReadResult &read);
@@ -57,8 +68,10 @@ using GroupBackup = std::function<GroupBackupOutcome(const GroupDefinition &)>;
 // Creates `folder` with its parents and backs up every group of the
 // sequences, in file order. Without `backupGroup`, BackupGroup is used.
 // The controller's identity is read first; at the end the folder's manifest
-// describes the controller and every group file as the backup left it.
-BackupReport RunBackup(const QString &folder, const GroupBackup &backupGroup = {});
+// describes the controller and every group file as the backup left it. The
+// backup is one SequenceRun with `watch`: once it stops, the groups not yet
+// read keep their files (notRead).
+BackupReport RunBackup(const QString &folder, const GroupBackup &backupGroup = {}, const SequenceWatch &watch = {});
 
 struct GroupRestoreOutcome
 {
@@ -99,24 +112,30 @@ struct RestoreReport
     // The read-back after the lines were sent (not run: nothing to say).
     RestoreVerification verification;
     bool cancelled = false; // the user stopped it before anything was sent
+    // The restore (or its read-back) stopped early: cancelled while lines
+    // were going out, or the controller stopped answering at `silentFrom`.
+    SequenceStop stop = SequenceStop::None;
+    QByteArray silentFrom;
+    int linesPlanned = 0;   // the lines the restore was to send
     // Every line was sent and, where the read-back ran, took.
     bool Succeeded() const
     {
-        return folderUsable && !refused && !cancelled && linesFailed == 0 && problems.isEmpty()
-               && verification.AllTook();
+        return folderUsable && !refused && !cancelled && stop == SequenceStop::None && linesFailed == 0
+               && problems.isEmpty() && verification.AllTook();
     }
 };
 
 // Sends each command with its first two characters as echo. A failed line
-// does not stop the others.
+// does not stop the others; a stopped SequenceRun does.
 void SendBackupLines(const QList<QByteArray> &commands, GroupRestoreOutcome *outcome);
 // Reads and checks the group files 01.txt ... 10.txt of `folder`.
 RestorePlan PlanRestore(const QString &folder);
 
 using GroupRestore = std::function<GroupRestoreOutcome(const GroupDefinition &, const QList<QByteArray> &commands)>;
 // Sends the plan's files in file order, or nothing at all when the plan has
-// problems. Without `restoreGroup`, SendBackupLines is used.
-RestoreReport RunRestore(const RestorePlan &plan, const GroupRestore &restoreGroup = {});
+// problems. Without `restoreGroup`, SendBackupLines is used. The restore is
+// one SequenceRun with `watch`: once it stops, no further line is sent.
+RestoreReport RunRestore(const RestorePlan &plan, const GroupRestore &restoreGroup = {}, const SequenceWatch &watch = {});
 RestoreReport RunRestore(const QString &folder, const GroupRestore &restoreGroup = {});
 
 } // namespace doralix::parameters

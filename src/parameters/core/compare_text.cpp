@@ -141,4 +141,39 @@ QStringList NotTakenLines(const RestoreVerification &verification, const TextLoo
     return out;
 }
 
+namespace {
+
+QString LostText(const QByteArray &silentFrom, const TextLookup &text)
+{
+    return text(text::kStoppedAnsweringAtCommand).arg(QString::fromLatin1(silentFrom));
+}
+
+} // namespace
+
+QString StopText(const BackupReport &report, const TextLookup &text)
+{
+    switch (report.stop) {
+    case SequenceStop::None:
+        break;
+    case SequenceStop::Cancelled:
+        return text(text::kBackupCancelled);
+    case SequenceStop::ControllerLost:
+        return LostText(report.silentFrom, text);
+    }
+    return {};
+}
+
+QString StopText(const RestoreReport &report, const TextLookup &text)
+{
+    switch (report.stop) {
+    case SequenceStop::None:
+        break;
+    case SequenceStop::Cancelled:
+        return text(text::kRestoreCancelledAfter).arg(report.linesSent).arg(report.linesPlanned);
+    case SequenceStop::ControllerLost:
+        return LostText(report.silentFrom, text);
+    }
+    return {};
+}
+
 } // namespace doralix::parameters

@@ -4,6 +4,7 @@
 // English) alike: the caller passes the catalogue lookup.
 
 #include "parameters/core/backup_compare.h"
+#include "parameters/core/backup_sequence.h"
 #include "shell/catalogue/text_id.h"
 
 #include <QStringList>
@@ -28,5 +29,11 @@ QString ComparisonSummary(const FolderComparison &comparison, const TextLookup &
 // One line per line that did not take: file, the folder's line, what the
 // controller holds instead (or that it could not be read back).
 QStringList NotTakenLines(const RestoreVerification &verification, const TextLookup &text);
+
+// Why a backup or a restore stopped early ("The controller stopped
+// answering at command AF11: ...", "Backup cancelled: ...", "Restore
+// cancelled after 12 of 340 lines: ..."); empty when it did not.
+QString StopText(const BackupReport &report, const TextLookup &text);
+QString StopText(const RestoreReport &report, const TextLookup &text);
 
 } // namespace doralix::parameters

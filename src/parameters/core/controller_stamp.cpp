@@ -4,6 +4,7 @@
 #include "link/command_sender.h"
 #include "link/device_link.h"
 #include "link/identity_replies.h"
+#include "parameters/core/sequence_run.h"
 
 namespace doralix::parameters {
 
@@ -11,15 +12,26 @@ namespace {
 
 // The reply data of `command` (which the reply echoes), or nothing when no
 // attempt brought a reply of at least `minLength` characters.
+// Inside a SequenceRun the read counts towards it like any command, and a
+// stopped run reads nothing.
 bool ReadIdentity(const char *command, int minLength, QString *value)
 {
+    SequenceRun *run = SequenceRun::Current();
+    TransactionResult last = kNothingExchanged;
     for (int attempt = 0; attempt < kStampReadAttempts; ++attempt) {
+        if (run && run->Stopped())
+            return false;
         const TransactionReply reply = SendWithRetry(command, command, RetryPolicy{.attempts = 1});
+        last = reply.result;
         if (reply.Good() && reply.Length() >= minLength) {
             *value = QString::fromLatin1(reply.data).trimmed();
+            if (run)
+                run->Sent(command, last, false);
             return true;
         }
     }
+    if (run)
+        run->Sent(command, last, false);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "parameters/core/parameter_link.h"
 
 #include "link/command_sender.h"
+#include "parameters/core/sequence_run.h"
 
 namespace doralix::parameters {
 
@@ -13,11 +14,17 @@ SendHook &Hook()
 bool g_silentMode = false;
 } // namespace
 
-TransactionReply SendCommand(const QByteArray &command, const QByteArray &echo)
+TransactionReply SendCommand(const QByteArray &command, const QByteArray &echo, bool mayGoUnanswered)
 {
+    SequenceRun *run = SequenceRun::Current();
+    if (run && !run->MaySend())
+        return {kNothingExchanged, {}};
     if (const SendHook &hook = Hook())
         hook();
-    return SendWithRetry(command, echo);
+    TransactionReply reply = SendWithRetry(command, echo);
+    if (run)
+        run->Sent(command, reply.result, mayGoUnanswered);
+    return reply;
 }
 
 SendHook SetSendHook(SendHook hook)

@@ -1,6 +1,7 @@
 #include "parameters/core/read_steps.h"
 
 #include "parameters/core/parameter_link.h"
+#include "parameters/core/sequence_run.h"
 #include "platform/log_categories.h"
 
 #include <QSet>
@@ -58,7 +59,7 @@ QByteArray BackupLine(const ReadStep &step, const QByteArray &reply) { return st
 bool RunReadStep(const ReadStep &step, QByteArray *reply, TransactionResult *result)
 {
     reply->clear();
-    const TransactionReply sent = SendCommand(step.command, step.echo);
+    const TransactionReply sent = SendCommand(step.command, step.echo, step.optional);
     if (result)
         *result = sent.result;
     if (!sent.Good())
@@ -81,6 +82,14 @@ GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ParameterGroup group,
     QList<ReadStep> pending = steps;
     for (qsizetype index = 0; index < pending.size(); ++index) {
         const ReadStep step = pending[index];
+        if (SequenceStopped()) {
+            // The run stopped (Cancel, or the controller stopped answering):
+            // the rest is not sent and its values are lost.
+            const int rest = int(pending.size() - index);
+            result.failedReads += rest;
+            result.lostReads += rest;
+            break;
+        }
         if (step.chain > 0 && brokenChains.contains(step.chain)) {
             // Not sent: its value is as lost as the one that broke the chain.
             ++result.failedReads;
@@ -88,6 +97,7 @@ GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ParameterGroup group,
             ReadIssue issue;
             issue.command = step.command;
             result.issues.append(issue);
+            ChangeSequencePlan(-1);
             continue;
         }
         if (observer)
@@ -102,6 +112,7 @@ GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ParameterGroup group,
             const QList<ReadStep> counted = *step.counted(reply);
             for (qsizetype at = 0; at < counted.size(); ++at)
                 pending.insert(index + 1 + at, counted[at]);
+            ChangeSequencePlan(int(counted.size()));
         }
         if (!accepted) {
             qCInfo(lcParameters) << "read" << step.command << "failed:" << sent << DescribeResult(sent) << "reply length"

@@ -38,17 +38,29 @@ bool DidNotTake(const GroupDefinition &entry, const LineComparison &line)
 
 } // namespace
 
-void VerifyRestore(const RestorePlan &plan, RestoreReport *report)
+void VerifyRestore(const RestorePlan &plan, RestoreReport *report, const SequenceWatch &watch)
 {
     // A restore that got no line through has nothing to read back: the
     // controller did not answer, and its failures are already counted.
-    if (!plan.Sendable() || report->refused || report->linesSent == report->linesFailed)
+    if (!plan.Sendable() || report->refused || report->stop != SequenceStop::None
+        || report->linesSent == report->linesFailed)
         return;
+    SequenceRun run(watch);
+    for (const RestoreFile &file : plan.files)
+        run.ChangePlan(GroupReadCount(*file.entry));
     report->verification.ran = true;
     for (const RestoreFile &file : plan.files) {
+        if (run.Stopped())
+            break;
         GroupComparison group = CompareGroup(*file.entry, FileLines(file));
         group.lines.removeIf([&file](const LineComparison &line) { return !DidNotTake(*file.entry, line); });
         report->verification.groups.append(group);
+    }
+    if (run.Stopped()) {
+        // Values the read-back never reached say nothing about the restore.
+        report->stop = run.Stop();
+        report->silentFrom = run.SilentFrom();
+        report->verification.groups.clear();
     }
 }
 

@@ -9,7 +9,9 @@ namespace doralix::parameters {
 
 // Reads back the groups of `plan` and puts the lines that did not take into
 // `report->verification`; the restore then succeeds only when all took.
-// Does nothing when the restore sent nothing.
-void VerifyRestore(const RestorePlan &plan, RestoreReport *report);
+// Does nothing when the restore sent nothing or stopped early. The read-back
+// is one SequenceRun with `watch`; when it stops, `report->stop` says why
+// and no line is said not to have taken.
+void VerifyRestore(const RestorePlan &plan, RestoreReport *report, const SequenceWatch &watch = {});
 
 } // namespace doralix::parameters

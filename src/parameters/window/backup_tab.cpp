@@ -37,6 +37,8 @@ constexpr char kFolderDialogTitle[] = "Select a Path";
 
 bool IsFolder(const QString &path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
+QString CurrentText(TextId id) { return Text(id); }
+
 } // namespace
 
 BackupTab::BackupTab(ParameterHost &host, QWidget *parent) : QWidget(parent), m_host(host)
@@ -153,7 +155,8 @@ void BackupTab::btnBackupClick()
         WaitCursor cursor;
         PumpEvents();
         m_host.SetBackupMode(true);
-        m_lastBackup = RunBackup(folder, [this](const GroupDefinition &group) { return m_host.RxAll(group); });
+        m_lastBackup = RunBackup(folder, [this](const GroupDefinition &group) { return m_host.RxAll(group); },
+                                 m_host.ProgressWatch());
         PumpEvents();
         RememberExportFolder();
         PumpEvents();
@@ -166,10 +169,14 @@ void BackupTab::btnBackupClick()
     m_host.StopProgress();
     PumpEvents();
     // The backup says nothing when it is complete; an incomplete one says
-    // which files it could not bring up to date.
-    if (!m_lastBackup.Complete())
-        m_host.ShowMessageText(QLatin1String(kRestoreError) + QLatin1Char('\n')
-                               + m_lastBackup.Problems().join(QLatin1Char('\n')));
+    // why it stopped early, if it did, and which files it could not bring
+    // up to date.
+    if (!m_lastBackup.Complete()) {
+        QStringList lines{QLatin1String(kRestoreError)};
+        if (const QString stop = StopText(m_lastBackup, CurrentText); !stop.isEmpty())
+            lines << stop;
+        m_host.ShowMessageText((lines + m_lastBackup.Problems()).join(QLatin1Char('\n')));
+    }
 }
 
 void BackupTab::btnRestoreClick()
@@ -205,9 +212,10 @@ void BackupTab::btnRestoreClick()
         // sent: a folder with a bad line is refused whole, with the list.
         m_lastRestore = RunRestore(plan, [this](const GroupDefinition &group, const QList<QByteArray> &commands) {
             return m_host.TxAllLines(group, commands);
-        });
-        VerifyRestore(plan, &m_lastRestore);
-        if (!m_lastRestore.problems.isEmpty() || !m_lastRestore.verification.AllTook())
+        }, m_host.ProgressWatch());
+        VerifyRestore(plan, &m_lastRestore, m_host.ProgressWatch());
+        if (!m_lastRestore.problems.isEmpty() || !m_lastRestore.verification.AllTook()
+            || m_lastRestore.stop != SequenceStop::None)
             m_host.SetRestoreSuccess(false);
         PumpEvents();
         WriteSetting(setting::kParameterReadPath, edPath02->text());
@@ -215,9 +223,11 @@ void BackupTab::btnRestoreClick()
         m_host.StopProgress();
         PumpEvents();
         QString text = QLatin1String(m_host.RestoreSuccess() ? kRestoreOk : kRestoreError);
+        if (const QString stop = StopText(m_lastRestore, CurrentText); !stop.isEmpty())
+            text += QLatin1Char('\n') + stop;
         if (!m_lastRestore.problems.isEmpty())
             text += QLatin1Char('\n') + m_lastRestore.problems.join(QLatin1Char('\n'));
-        const QStringList notTaken = NotTakenLines(m_lastRestore.verification, [](TextId id) { return Text(id); });
+        const QStringList notTaken = NotTakenLines(m_lastRestore.verification, CurrentText);
         if (!notTaken.isEmpty())
             text += QLatin1Char('\n') + Text(text::kLinesDidNotTakeLeadIn) + QLatin1Char('\n') + notTaken.join(QLatin1Char('\n'));
         if (!snapshot.Note().isEmpty())
@@ -243,7 +253,7 @@ void BackupTab::btnCompareClick()
         m_host.StartSequenceProgress(text::kCompareWithController, text::kReading);
         PumpEvents();
         Link().EnsureLinkOpen();
-        m_lastComparison = CompareFolder(FolderOfPathText(edPath02->text()));
+        m_lastComparison = CompareFolder(FolderOfPathText(edPath02->text()), m_host.ProgressWatch());
         m_host.SetInteractive(true);
         m_host.SetStatus(QString(), QString());
         m_host.StopProgress();

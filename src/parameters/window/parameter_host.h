@@ -80,7 +80,12 @@ public:
     virtual void ConnectItemRow(const ItemRow &row) = 0;
     // The shared progress window, centred on the parameter window's owner.
     virtual TfrmProcess &ProgressWindow() = 0;
+    // Shows the progress window with Cancel for a sequence; its maximum is
+    // the commands the sequence plans (ProgressWatch).
     virtual void StartSequenceProgress(TextId captionEntry, TextId textEntry) = 0;
+    // Ties a SequenceRun to the progress window: Cancel stops it, and the
+    // commands it plans are the bar's maximum.
+    virtual SequenceWatch ProgressWatch() = 0;
     virtual void StopProgress() = 0;
 };
 

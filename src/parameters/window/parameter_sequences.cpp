@@ -7,6 +7,7 @@
 #include "link/device_link.h"
 #include "parameters/core/backup_files.h"
 #include "parameters/core/restore_lines.h"
+#include "parameters/core/sequence_run.h"
 #include "parameters/window/wait_cursor.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -49,12 +50,15 @@ void TfrmParameter::tmrStartTimer()
     tmrStart.stop();
     PumpEvents();
     m_interactive = false;
+    SequenceStop stop = SequenceStop::None;
     {
         BusyFrame busy(*this);
         PrepareTables();
-        ReadOnOpen();
+        stop = ReadOnOpen();
         PumpEvents();
-        HideUnansweredItems();
+        // Items a cancelled read never asked for are not taken as missing.
+        if (stop != SequenceStop::Cancelled)
+            HideUnansweredItems();
         const bool modulesAnswered = findChild<QComboBox *>(QStringLiteral("edWie1"))->currentIndex() >= 0;
         pcMain->setTabVisible(0, modulesAnswered);
         pcMain->setTabVisible(3, modulesAnswered);
@@ -62,6 +66,11 @@ void TfrmParameter::tmrStartTimer()
         m_interactive = true;
     }
     PumpEvents();
+    if (stop == SequenceStop::Cancelled)
+        ShowMessageText(Text(text::kReadingCancelled));
+    else if (stop == SequenceStop::ControllerLost)
+        ShowMessageText(QStringLiteral("Error!\n")
+                        + Text(text::kStoppedAnsweringAtCommand).arg(QString::fromLatin1(m_openingSilentFrom)));
 }
 
 void TfrmParameter::HideUnansweredItems()
@@ -79,19 +88,35 @@ void TfrmParameter::PrepareTables()
 
 void TfrmParameter::StartSequenceProgress(TextId captionEntry, TextId textEntry)
 {
-    BeginProgress(Text(captionEntry), Text(textEntry), 1, kProgressMaximum);
-    m_progress->StartProgress(false);
+    // The sequence announces its commands (ProgressWatch); each one sent
+    // moves the bar on by one (OnSend).
+    BeginProgress(Text(captionEntry), Text(textEntry), 0, 0);
+    m_progress->StartProgress(true);
     SetStatus(QString(), Text(textEntry));
+}
+
+SequenceWatch TfrmParameter::ProgressWatch()
+{
+    return SequenceWatch{
+        .cancelRequested = [] { return SharedProgress().CancelRequested; },
+        .planChanged = [this](int delta) {
+            SharedProgress().ProgressMax = qMax(0, SharedProgress().ProgressMax + delta);
+            m_progress->RefreshProgress();
+        },
+    };
 }
 
 void TfrmParameter::StopProgress()
 {
     EndProgress();
+    SharedProgress().CancelRequested = false;
     m_progress->HideProgress();
 }
 
-void TfrmParameter::ReadOnOpen()
+SequenceStop TfrmParameter::ReadOnOpen()
 {
+    SequenceStop stop = SequenceStop::None;
+    m_openingSilentFrom.clear();
     {
         BusyFrame busy(*this);
         m_interactive = false;
@@ -100,10 +125,17 @@ void TfrmParameter::ReadOnOpen()
         if (m_backupTab->StartReadingInto(m_backupTab->ExportFolder())) {
             WaitCursor cursor;
             PumpEvents();
+            SequenceRun run(ProgressWatch());
             for (const GroupDefinition *group : ParameterGroups()) {
                 if (group->readOnOpen)
+                    run.ChangePlan(GroupReadCount(*group));
+            }
+            for (const GroupDefinition *group : ParameterGroups()) {
+                if (group->readOnOpen && !run.Stopped())
                     RxAll(*group);
             }
+            stop = run.Stop();
+            m_openingSilentFrom = run.SilentFrom();
             m_backupTab->RememberExportFolder();
             StopProgress();
         }
@@ -113,6 +145,7 @@ void TfrmParameter::ReadOnOpen()
         StopProgress();
     }
     PumpEvents();
+    return stop;
 }
 
 GroupBackupOutcome TfrmParameter::RxAll(const GroupDefinition &group)

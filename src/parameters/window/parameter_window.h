@@ -28,7 +28,6 @@ class TfrmQX440NT;
 namespace doralix::parameters {
 
 inline constexpr int kTabCount = 13;
-inline constexpr int kProgressMaximum = 600;
 
 class TfrmParameter : public QDialog, public ParameterHost
 {
@@ -40,7 +39,9 @@ public:
     void FormCreate();
     void tmrStartTimer();
     void PrepareTables();
-    void ReadOnOpen();
+    // The opening read; says whether it was cancelled or the controller
+    // stopped answering.
+    SequenceStop ReadOnOpen();
     void ApplyCaptions();
     void SetBrowseMode(bool browse) override;
 
@@ -97,6 +98,7 @@ public:
     void ConnectItemRow(const ItemRow &row) override;
     TfrmProcess &ProgressWindow() override { return *m_progress; }
     void StartSequenceProgress(TextId captionEntry, TextId textEntry) override;
+    SequenceWatch ProgressWatch() override;
     void StopProgress() override;
 
 protected:
@@ -135,6 +137,7 @@ private:
     bool m_interactive = true;
     bool m_backupMode = false;
     bool m_restoreSuccess = true;
+    QByteArray m_openingSilentFrom; // where the opening read found the controller gone
     int m_busy = 0;              // commands and sequences running
     std::optional<int> m_pendingDone;
 };
