@@ -713,6 +713,8 @@ void MainWindowTest::pageChangeClosesLinkAndClearsIdentity()
     QVERIFY(Status().isEmpty());
     QVERIFY(!Find<QPushButton>("btnSyn")->isEnabled());
     VerifyIdentityCleared();
+    // Nothing connected: the indicator claims no colour.
+    QVERIFY(Find<BlinkingIndicator>("shpStatus")->isHidden());
     // Looking at another page leaves the page the next start opens alone.
     QCOMPARE(Stored(QStringLiteral("MainActivePage")).toString(), QStringLiteral("3"));
 }

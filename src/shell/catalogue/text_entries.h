@@ -292,15 +292,15 @@ inline constexpr TextId kSnapshotSavedIn = 548;              // "Snapshot saved 
 inline constexpr TextId kIncompleteSnapshotSavedIn = 549;    // "Incomplete snapshot saved in: %1"
 inline constexpr TextId kSnapshotCancelled = 550;            // "Cancelled: the controller was not changed."
 
-inline constexpr TextId kHowToConnect = 551;                  // "To connect: pick COM or TCP Server, set the port or address, press Connect."
-inline constexpr TextId kCommunicationLostNoReply = 552;      // "Communication lost: the controller does not answer."
-inline constexpr TextId kCommunicationLostClosed = 553;       // "Communication lost: the connection was closed."
+inline constexpr TextId kHowToConnect = 551;                  // "Choose a port or address and press Connect."
+inline constexpr TextId kCommunicationLostNoReply = 552;      // "Communication lost: no answer."
+inline constexpr TextId kCommunicationLostClosed = 553;       // "Communication lost: link closed."
 inline constexpr TextId kControllerWithSerial = 554;          // "%1 (S/N %2)"
 inline constexpr TextId kConfirmReboot = 555;                 // "Reboot controller %1? The connection closes; connect again once it has restarted."
 inline constexpr TextId kConfirmInitialise = 556;             // "Re-initialise controller %1? Its parameters return to factory values and the connection closes."
 inline constexpr TextId kConfirmDeleteAllCards = 557;         // "Delete every card in controller %1?"
-inline constexpr TextId kRebootSent = 558;                    // "Reboot sent: connect again once the controller has restarted."
-inline constexpr TextId kInitialiseSent = 559;                // "Re-initialise sent: connect again once the controller has restarted."
-inline constexpr TextId kRestartNotConfirmed = 560;           // "The controller did not confirm %1; the connection is closed."
+inline constexpr TextId kRebootSent = 558;                    // "Reboot sent; reconnect after the restart."
+inline constexpr TextId kInitialiseSent = 559;                // "Initialise sent; reconnect after restart."
+inline constexpr TextId kRestartNotConfirmed = 560;           // "%1 unconfirmed; link closed."
 
 } // namespace doralix::text

@@ -321,6 +321,7 @@ void TfrmQX440NT::ShowConnected(const QString &where)
     m_connectedWhere = where;
     m_lostShown = false;
     m_indicator->SetColour(BlinkingIndicator::Blue());
+    m_indicator->show();
     SetStatus(Text(text::kCommunicationOk) + where, true);
 }
 
@@ -328,6 +329,7 @@ void TfrmQX440NT::ShowConnectFailed(bool prefixed)
 {
     m_lostShown = false;
     m_indicator->SetColour(BlinkingIndicator::Red());
+    m_indicator->show();
     SetStatus(Text(text::kCommunicationError), prefixed);
     ClearIdentity();
     m_functions->SetGroupAEnabled(false);
@@ -360,6 +362,8 @@ void TfrmQX440NT::LinkReplaced()
     if (!m_startupDone || ConnectAttemptRunning() || Link().IsOpen())
         return;
     m_lostShown = false;
+    // Not connected: no colour claims otherwise (a failure shows red after this).
+    m_indicator->hide();
     ClearIdentity();
     m_functions->SetGroupAEnabled(false);
     m_functions->SetGroupBEnabled(false);
