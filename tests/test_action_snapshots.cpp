@@ -305,7 +305,11 @@ private slots:
         if (cancel)
             CancelAt(MidSnapshotRead(backupReads), mainWindow.ProgressWindow());
 
+        // Yes to the question before anything is read or sent.
+        m_sim.dialogs->buttonAnswers << QMessageBox::Yes;
         mainWindow.findChild<QPushButton *>(QStringLiteral("btnInitial"))->click();
+        const QString question = Text(text::kConfirmInitialise).arg(QStringLiteral("%1 (S/N %2)").arg(
+            kAddress, QString::fromLatin1(m_sim.controller->State().identity.serialNumber)));
 
         const QStringList requests = m_sim.Requests();
         const QString initialise = kAddress + QLatin1String(cmd::Restart) + QStringLiteral("01");
@@ -317,13 +321,13 @@ private slots:
         if (cancel) {
             QVERIFY(Link().IsOpen());
             QVERIFY(mainWindow.findChild<QPushButton *>(QStringLiteral("btnGet"))->isEnabled());
-            QCOMPARE(m_sim.MessageTexts(), QStringList{Text(text::kSnapshotCancelled)});
+            QCOMPARE(m_sim.MessageTexts(), (QStringList{question, Text(text::kSnapshotCancelled)}));
             return;
         }
         QCOMPARE(requests.last(), initialise);
         // Before AR01: exactly the snapshot's parameter reads, or nothing.
         QCOMPARE(requests.mid(0, requests.indexOf(initialise)), snapshot ? backupReads : QStringList());
-        QVERIFY(m_sim.MessageTexts().isEmpty());
+        QCOMPARE(m_sim.MessageTexts(), QStringList{question});
         if (snapshot) {
             QCOMPARE(ReasonOf(snapshots[0]), SnapshotReason::Initialise);
             QCOMPARE(ParameterFiles(snapshots[0]), ParameterFiles(before));

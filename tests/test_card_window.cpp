@@ -1,7 +1,7 @@
 // The card window against a virtual controller: the grid and its state,
 // range edits, captions, reading a range of cards (and the numbers a faulty
 // controller leaves unread), writing cards one at a time and in batches (bad
-// rows listed before anything is sent), delete-all and its wait.
+// rows listed before anything is sent), delete-all, its question and its wait.
 
 #include "test_card_window_fixture.h"
 
@@ -70,6 +70,8 @@ private slots:
     void deleteAllBeforeWriting_data();
     void deleteAllBeforeWriting();
     void deleteAllCancelledBeforeTheControllerTookIt();
+    void deleteAllAsksFirst_data();
+    void deleteAllAsksFirst();
 };
 
 void TestCardWindow::controlsAreNamedAndCaptioned()
@@ -827,6 +829,7 @@ void TestCardWindow::deleteAllCancelledBeforeTheControllerTookIt()
         if (request.endsWith("HK"))
             f.CancelButton()->click();
     });
+    f.dialogs.buttonAnswers << QMessageBox::Yes;
     f.window->btnClearAll->click();
     disconnect(f.controller.get(), &sim::VirtualController::RequestHandled, this, nullptr);
 
@@ -835,6 +838,38 @@ void TestCardWindow::deleteAllCancelledBeforeTheControllerTookIt()
     QCOMPARE(f.window->StatusText(1), Text(text::kDeleteAllCancelled));
     QVERIFY(!f.window->ProgressWindow().isVisible());
     QVERIFY(!SharedProgress().CancelRequested);
+}
+
+void TestCardWindow::deleteAllAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << true;
+    QTest::newRow("No") << int(QMessageBox::No) << false;
+    QTest::newRow("closed") << int(QMessageBox::Escape) << false;
+}
+
+void TestCardWindow::deleteAllAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, deleted);
+    f.StoreCard(99, kIdA);
+    Link().SetControllerSerialNumber("44000001");
+    f.dialogs.buttonAnswers << QMessageBox::StandardButton(answer);
+    f.window->btnClearAll->click();
+    Link().SetControllerSerialNumber({});
+
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    const MessageRequest &asked = f.dialogs.messages[0];
+    QCOMPARE(asked.text, Text(text::kConfirmDeleteAllCards).arg(QStringLiteral("0001 (S/N 44000001)")));
+    QCOMPARE(asked.icon, QMessageBox::Question);
+    QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(asked.defaultButton, QMessageBox::No);
+    // Without a Yes nothing at all goes to the controller.
+    QCOMPARE(f.Requests().isEmpty(), !deleted);
+    QCOMPARE(f.Requests("HK").size(), deleted ? 1 : 0);
+    QCOMPARE(f.controller->Cards()->Get(99).has_value(), !deleted);
+    QVERIFY(f.window->btnClearAll->isEnabled());
 }
 
 QTEST_MAIN(TestCardWindow)

@@ -1,8 +1,11 @@
 // The main window against the virtual controller, headless: identification
 // over TCP, UDP and a pseudo-terminal mapped as a COM port (checked through
-// what the controller received), the acceptance rules, failures, the clock
-// and maintenance buttons, the test area, closing and the language buttons.
+// what the controller received), the acceptance rules, failures, the
+// connection state shown as exchanges succeed or fail, the clock and
+// maintenance buttons and their confirmations, the start page, the COM list,
+// the test area, closing and the language buttons.
 
+#include "link/command_sender.h"
 #include "link/device_link.h"
 #include "link/protocol_waits.h"
 #include "platform/dialogs.h"
@@ -17,6 +20,7 @@
 #include "sim/virtual_controller.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,14 +77,19 @@ private slots:
     void silentTcpControllerGivesUpAtConnectLimit();
     void keepAliveReadsClockOfIdleTcpLink();
     void droppedTcpConnectionReturnsToNotConnected();
+    void indicatorFollowsEveryExchange();
     void clockButtons();
     void loopTest_data();
     void loopTest();
     void rebootWithSilentControllerStillCloses();
     void maintenanceButtons_data();
     void maintenanceButtons();
+    void restartAnsweredNoSendsNothing_data();
+    void restartAnsweredNoSendsNothing();
     void setIdButton();
-    void pageChangeClosesLink();
+    void pageChangeClosesLinkAndClearsIdentity();
+    void startPageIsThePageThatConnected();
+    void comListFollowsAdapters();
     void listChangesCloseLink_data();
     void listChangesCloseLink();
     void closingWhileConnectingIsRefused();
@@ -105,6 +114,9 @@ private:
         return widget;
     }
     QString Status() { return Find<QLabel>("lblStatus")->text(); }
+    QColor IndicatorColour() { return Find<BlinkingIndicator>("shpStatus")->Colour(); }
+    // No identity of a controller left on screen, no command offered.
+    void VerifyIdentityCleared();
     void Click(const char *button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
     // Starts on the UDP page, connected to a fresh controller.
     Controller &StartConnectedOverUdp();
@@ -182,6 +194,16 @@ void MainWindowTest::WaitIdle()
     QTRY_VERIFY_WITH_TIMEOUT(Find<QWidget>("pnlMain")->isEnabled() && !m_window->IsConnecting()
                                  && Find<QPushButton>("btnComConnect")->isEnabled(),
                              kIdentifyWaitMs);
+}
+
+void MainWindowTest::VerifyIdentityCleared()
+{
+    QCOMPARE(Find<QLabel>("pnlSerial")->text(), QStringLiteral("________"));
+    QCOMPARE(Find<QLabel>("pnlVersion")->text(), QStringLiteral("__.__-__"));
+    QCOMPARE(Find<QLabel>("pnlDeviceTime")->text(), QString());
+    QVERIFY(!Find<QPushButton>("btnGet")->isEnabled());
+    QVERIFY(!Find<QPushButton>("btnParameter")->isEnabled());
+    QVERIFY(!Find<QPushButton>("btnInitial")->isEnabled());
 }
 
 Controller &MainWindowTest::StartConnectedOverUdp()
@@ -371,11 +393,11 @@ void MainWindowTest::acceptsSerialAndVersionByLength_data()
     QTest::addColumn<QByteArray>("serial");
     QTest::addColumn<QByteArray>("version");
     QTest::addColumn<bool>("identified");
-    QTest::addColumn<bool>("serialValid");
-    QTest::newRow("8 and 8") << QByteArray("44000001") << QByteArray("05.20-01") << true << true;
-    QTest::newRow("serial of 7") << QByteArray("4400001") << QByteArray("05.20-01") << false << false;
-    QTest::newRow("version of 7") << QByteArray("44000001") << QByteArray("5.20-01") << false << true;
-    QTest::newRow("9 and 9") << QByteArray("440000012") << QByteArray("05.20-01a") << true << true;
+    QTest::newRow("8 and 8") << QByteArray("44000001") << QByteArray("05.20-01") << true;
+    QTest::newRow("serial of 7") << QByteArray("4400001") << QByteArray("05.20-01") << false;
+    // The serial number was taken, but a controller not identified leaves none on screen.
+    QTest::newRow("version of 7") << QByteArray("44000001") << QByteArray("5.20-01") << false;
+    QTest::newRow("9 and 9") << QByteArray("440000012") << QByteArray("05.20-01a") << true;
 }
 
 void MainWindowTest::acceptsSerialAndVersionByLength()
@@ -383,7 +405,6 @@ void MainWindowTest::acceptsSerialAndVersionByLength()
     QFETCH(QByteArray, serial);
     QFETCH(QByteArray, version);
     QFETCH(bool, identified);
-    QFETCH(bool, serialValid);
     Controller &c = NewController();
     ControllerIdentity identity = c.controller.State().identity;
     identity.serialNumber = serial;
@@ -394,11 +415,14 @@ void MainWindowTest::acceptsSerialAndVersionByLength()
     StartWindow();
     QCOMPARE(Link().DeviceIdentified(), identified);
     QCOMPARE(Status().startsWith(kPrefix + QStringLiteral("Communication ok.")), identified);
-    if (!identified)
+    if (!identified) {
         QCOMPARE(Status(), kPrefix + QStringLiteral("Communication Error!"));
-    QCOMPARE(Find<QLabel>("pnlSerial")->text(), serialValid ? QString::fromLatin1(serial) : QStringLiteral("________"));
-    QCOMPARE(Find<QPushButton>("btnGet")->isEnabled(), identified);
-    QCOMPARE(Find<QPushButton>("btnParameter")->isEnabled(), identified);
+        VerifyIdentityCleared();
+    } else {
+        QCOMPARE(Find<QLabel>("pnlSerial")->text(), QString::fromLatin1(serial));
+        QVERIFY(Find<QPushButton>("btnGet")->isEnabled());
+        QVERIFY(Find<QPushButton>("btnParameter")->isEnabled());
+    }
     // Nothing saved after a failure.
     QCOMPARE(Stored(QStringLiteral("DeviceID")).isValid(), identified);
 }
@@ -471,11 +495,11 @@ void MainWindowTest::droppedTcpConnectionReturnsToNotConnected()
     StartWindow();
     Click("btnTcpConnect");
     QTRY_VERIFY_WITH_TIMEOUT(Link().DeviceIdentified() && !m_window->IsConnecting(), kIdentifyWaitMs);
+    QCOMPARE(Find<QLabel>("pnlSerial")->text(), QStringLiteral("44000001"));
     Click("btnGet");
     QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("Communication Error!"), kIdentifyWaitMs);
     QVERIFY(!Link().DeviceIdentified());
-    QVERIFY(!Find<QPushButton>("btnGet")->isEnabled());
-    QVERIFY(!Find<QPushButton>("btnParameter")->isEnabled());
+    VerifyIdentityCleared();
     QVERIFY(Find<QPushButton>("btnTcpConnect")->isEnabled());
     QCOMPARE(m_window->findChild<BlinkingIndicator *>(QStringLiteral("shpStatus"))->Colour(), BlinkingIndicator::Red());
 }
@@ -506,8 +530,39 @@ void MainWindowTest::clockButtons()
     Click("btnGet");
     QVERIFY(!Link().DeviceIdentified());
     QVERIFY(!Link().IsOpen());
-    QVERIFY(!Find<QPushButton>("btnGet")->isEnabled());
     QCOMPARE(Status(), QStringLiteral("Communication Error!"));
+    VerifyIdentityCleared();
+}
+
+void MainWindowTest::indicatorFollowsEveryExchange()
+{
+    // The exchanges below go through the link as the parameter and card
+    // windows send theirs.
+    Controller &c = StartConnectedOverUdp();
+    const QString connected = Status();
+    const RetryPolicy once{1, std::chrono::milliseconds(0)};
+    FaultOptions faults;
+    faults.refusals.insert("AF", 'C');
+    c.server.SetFaults(faults);
+    // A refusal is an answer: the controller is there.
+    QVERIFY(IsRefusal(SendWithRetry("AF01", "AF", once).result));
+    QCOMPARE(Status(), connected);
+    QCOMPARE(IndicatorColour(), BlinkingIndicator::Blue());
+
+    faults = {};
+    faults.silentCommands = {"AF"};
+    c.server.SetFaults(faults);
+    QCOMPARE(SendWithRetry("AF01", "AF", once).result, kNoReply);
+    QCOMPARE(Status(), Text(text::kCommunicationLostNoReply));
+    QCOMPARE(IndicatorColour(), BlinkingIndicator::Red());
+    // Still connected: the next answer may come.
+    QVERIFY(Link().DeviceIdentified());
+    QVERIFY(Find<QPushButton>("btnParameter")->isEnabled());
+
+    c.server.SetFaults({});
+    QVERIFY(SendWithRetry("AF01", "AF", once).Good());
+    QCOMPARE(Status(), connected);
+    QCOMPARE(IndicatorColour(), BlinkingIndicator::Blue());
 }
 
 void MainWindowTest::loopTest_data()
@@ -547,15 +602,15 @@ void MainWindowTest::rebootWithSilentControllerStillCloses()
     FaultOptions faults;
     faults.silentCommands = {"AR"};
     c.server.SetFaults(faults);
+    m_dialogs.buttonAnswers << QMessageBox::Yes;
     Click("btnReboot");
     QCOMPARE(c.Requests(), QStringList(3, QStringLiteral("0001AR00")));
     QVERIFY(!Link().IsOpen());
     QVERIFY(!Link().DeviceIdentified());
-    QCOMPARE(Find<QLabel>("pnlSerial")->text(), QStringLiteral("________"));
-    QCOMPARE(Find<QLabel>("pnlVersion")->text(), QStringLiteral("__.__-__"));
-    QVERIFY(Status().isEmpty());
+    VerifyIdentityCleared();
+    // The status says the reboot went unconfirmed and the link is closed.
+    QCOMPARE(Status(), Text(text::kRestartNotConfirmed).arg(Text(text::kSystemReboot)));
     QVERIFY(!Find<QPushButton>("btnReboot")->isEnabled());
-    QVERIFY(!Find<QPushButton>("btnGet")->isEnabled());
     QVERIFY(Find<QWidget>("pnlMain")->isEnabled());
 }
 
@@ -566,6 +621,7 @@ void MainWindowTest::maintenanceButtons_data()
     QTest::addColumn<bool>("staysConnected");
     QTest::newRow("115200") << "btn115200" << "0001AE001400" << true;
     QTest::newRow("19200") << "btn19200" << "0001AE001002" << true;
+    // Answered Yes to its question.
     QTest::newRow("initialise") << "btnInitial" << "0001AR01" << false;
 }
 
@@ -575,12 +631,54 @@ void MainWindowTest::maintenanceButtons()
     QFETCH(QString, request);
     QFETCH(bool, staysConnected);
     Controller &c = StartConnectedOverUdp();
+    const QString connected = Status();
+    m_dialogs.buttonAnswers << QMessageBox::Yes;
     Click(qPrintable(button));
     QCOMPARE(c.Requests(), QStringList{request});
     QCOMPARE(Link().IsOpen(), staysConnected);
     QCOMPARE(Link().DeviceIdentified(), staysConnected);
     QCOMPARE(Find<QPushButton>("btnGet")->isEnabled(), staysConnected);
-    QVERIFY(m_dialogs.messages.isEmpty());
+    // No result box; the re-initialise asked its question first and says in
+    // the status what became of it.
+    QCOMPARE(m_dialogs.messages.size(), staysConnected ? 0 : 1);
+    QCOMPARE(Status(), staysConnected ? connected : Text(text::kInitialiseSent));
+    if (!staysConnected)
+        VerifyIdentityCleared();
+}
+
+void MainWindowTest::restartAnsweredNoSendsNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("question");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("reboot, No") << "btnReboot" << int(text::kConfirmReboot) << int(QMessageBox::No);
+    QTest::newRow("initialise, No") << "btnInitial" << int(text::kConfirmInitialise) << int(QMessageBox::No);
+    // The box closed without an answer (Escape).
+    QTest::newRow("initialise, closed") << "btnInitial" << int(text::kConfirmInitialise) << int(QMessageBox::Escape);
+}
+
+void MainWindowTest::restartAnsweredNoSendsNothing()
+{
+    QFETCH(QString, button);
+    QFETCH(int, question);
+    QFETCH(int, answer);
+    Controller &c = StartConnectedOverUdp();
+    const QString connected = Status();
+    m_dialogs.buttonAnswers << QMessageBox::StandardButton(answer);
+    Click(qPrintable(button));
+    QVERIFY(c.Requests().isEmpty());
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    const MessageRequest &asked = m_dialogs.messages[0];
+    // The question names the controller by address and serial number; No is the default.
+    QCOMPARE(asked.text, Text(question).arg(QStringLiteral("0001 (S/N 44000001)")));
+    QCOMPARE(asked.caption, QStringLiteral("System Message"));
+    QCOMPARE(asked.icon, QMessageBox::Question);
+    QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(asked.defaultButton, QMessageBox::No);
+    QVERIFY(Link().IsOpen() && Link().DeviceIdentified());
+    QVERIFY(Find<QPushButton>("btnInitial")->isEnabled());
+    QCOMPARE(Find<QLabel>("pnlSerial")->text(), QStringLiteral("44000001"));
+    QCOMPARE(Status(), connected);
 }
 
 void MainWindowTest::setIdButton()
@@ -604,15 +702,67 @@ void MainWindowTest::setIdButton()
     QCOMPARE(c.controller.Address(), QByteArray("0007"));
 }
 
-void MainWindowTest::pageChangeClosesLink()
+void MainWindowTest::pageChangeClosesLinkAndClearsIdentity()
 {
     StartConnectedOverUdp();
+    QCOMPARE(Find<QLabel>("pnlSerial")->text(), QStringLiteral("44000001"));
+    QVERIFY(!Find<QLabel>("pnlDeviceTime")->text().isEmpty());
     Find<QTabWidget>("pcConnection")->setCurrentWidget(Find<QWidget>("tsCom"));
     QVERIFY(!Link().IsOpen());
     QVERIFY(!Link().DeviceIdentified());
     QVERIFY(Status().isEmpty());
     QVERIFY(!Find<QPushButton>("btnSyn")->isEnabled());
+    VerifyIdentityCleared();
+    // Nothing connected: the indicator claims no colour.
+    QVERIFY(Find<BlinkingIndicator>("shpStatus")->isHidden());
+    // Looking at another page leaves the page the next start opens alone.
+    QCOMPARE(Stored(QStringLiteral("MainActivePage")).toString(), QStringLiteral("3"));
+}
+
+void MainWindowTest::startPageIsThePageThatConnected()
+{
+    Controller &c = NewController();
+    QVERIFY(c.server.ListenTcp(QHostAddress::LocalHost, 0));
+    PresetTcp(c);
+    Store(QStringLiteral("MainActivePage"), QStringLiteral("1"));
+    StartWindow();
+    auto *pages = Find<QTabWidget>("pcConnection");
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("tsCom"));
+    pages->setCurrentWidget(Find<QWidget>("tsTcp"));
     QCOMPARE(Stored(QStringLiteral("MainActivePage")).toString(), QStringLiteral("1"));
+
+    Click("btnTcpConnect");
+    QTRY_VERIFY_WITH_TIMEOUT(Link().DeviceIdentified() && !m_window->IsConnecting(), kIdentifyWaitMs);
+    QCOMPARE(Stored(QStringLiteral("MainActivePage")).toString(), QStringLiteral("2"));
+}
+
+void MainWindowTest::comListFollowsAdapters()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("the COM names are kept in the settings on Unix-like systems only");
+#else
+    Store(QStringLiteral("SerialPorts/COM4"), QStringLiteral("/dev/null"));
+    // On the TCP page: nothing connects by itself.
+    Store(QStringLiteral("MainActivePage"), QStringLiteral("2"));
+    StartWindow();
+    auto *ports = Find<QComboBox>("cbxComPort");
+    ports->setCurrentIndex(ports->findText(QStringLiteral("COM4")));
+    QCOMPARE(ports->currentText(), QStringLiteral("COM4"));
+    QCOMPARE(ports->findText(QStringLiteral("COM7")), -1);
+
+    // An adapter plugged in, under the name the mapping gives it ...
+    const QString adapter = m_ptyDir.filePath(QStringLiteral("ttyUSB-test"));
+    QFile device(adapter);
+    QVERIFY(device.open(QIODevice::WriteOnly));
+    device.close();
+    Store(QStringLiteral("SerialPorts/COM7"), adapter);
+    QTRY_VERIFY(ports->findText(QStringLiteral("COM7")) >= 0);
+    QCOMPARE(ports->currentText(), QStringLiteral("COM4"));
+    // ... and pulled out again.
+    QVERIFY(QFile::remove(adapter));
+    QTRY_COMPARE(ports->findText(QStringLiteral("COM7")), -1);
+    QCOMPARE(ports->currentText(), QStringLiteral("COM4"));
+#endif
 }
 
 void MainWindowTest::listChangesCloseLink_data()
@@ -652,6 +802,10 @@ void MainWindowTest::listChangesCloseLink()
     QCOMPARE(Find<QPushButton>("btnSyn")->isEnabled(), !closes);
     QCOMPARE(Status().isEmpty(), closes);
     QCOMPARE(m_window->WorkingCopy().comPort, rememberedPort);
+    if (closes)
+        VerifyIdentityCleared();
+    else
+        QCOMPARE(Find<QLabel>("pnlSerial")->text(), QStringLiteral("44000001"));
 #endif
 }
 
@@ -746,6 +900,8 @@ void MainWindowTest::languageButtonsRelabel()
     c.controller.SetIdentity(identity);
     QVERIFY(c.server.ListenUdp(QHostAddress::LocalHost, 0));
     StartWindow();
+    // A first start, with nothing stored, says how to connect.
+    QCOMPARE(Status(), Text(text::kHowToConnect, kEnglish));
     QCOMPARE(Find<QPushButton>("btnComConnect")->text(), QStringLiteral("&Connect"));
     QCOMPARE(m_window->windowTitle(), Text(text::kProgramTitle, kEnglish) + QStringLiteral(" [2015-11-26] "));
 
@@ -755,6 +911,7 @@ void MainWindowTest::languageButtonsRelabel()
     QCOMPARE(Find<QPushButton>("btnComConnect")->text(), Text(text::kConnectButton, kTraditionalChinese));
     QCOMPARE(Find<QPushButton>("btnGet")->text(), Text(text::kGetDeviceTime, kTraditionalChinese));
     QCOMPARE(Find<QTabWidget>("pcConnection")->tabText(1), Text(text::kTcpServer, kTraditionalChinese));
+    QCOMPARE(Status(), Text(text::kHowToConnect, kTraditionalChinese));
     QCOMPARE(m_window->windowTitle(), Text(text::kProgramTitle, kEnglish) + QStringLiteral(" [2015-11-26] "));
 
     // A failed connection reports in the language chosen.

@@ -363,15 +363,15 @@ private slots:
         QTest::newRow("COM") << ConnectionPage::Com
                              << Values{{"CommNo", 4},         {"NetNo", 0},          {"UdpNo1", 0},
                                        {"UdpNo2", 5001},      {"BaudRate", "9600,n,8,1"}, {"NetIP", "1.1.1.1"},
-                                       {"UdpIP", "2.2.2.2"},  {"DeviceID", "0007"}};
+                                       {"UdpIP", "2.2.2.2"},  {"DeviceID", "0007"}, {"MainActivePage", "1"}};
         QTest::newRow("TCP") << ConnectionPage::Tcp
                              << Values{{"CommNo", 0},         {"NetNo", 6000},       {"UdpNo1", 0},
                                        {"UdpNo2", 5001},      {"BaudRate", "old"},   {"NetIP", "10.0.0.5"},
-                                       {"UdpIP", "2.2.2.2"},  {"DeviceID", "0007"}};
+                                       {"UdpIP", "2.2.2.2"},  {"DeviceID", "0007"}, {"MainActivePage", "2"}};
         QTest::newRow("UDP") << ConnectionPage::Udp
                              << Values{{"CommNo", 0},         {"NetNo", 0},          {"UdpNo1", 6001},
                                        {"UdpNo2", 6002},      {"BaudRate", "old"},   {"NetIP", "1.1.1.1"},
-                                       {"UdpIP", "10.0.0.6"}, {"DeviceID", "0007"}};
+                                       {"UdpIP", "10.0.0.6"}, {"DeviceID", "0007"}, {"MainActivePage", "3"}};
     }
 
     void saveConnectionSettings()
@@ -401,8 +401,7 @@ private slots:
                 QCOMPARE(ReadSetting(name), value.toString());
         }
 
-        // The next start comes back to the saved values.
-        WriteStartPage(page);
+        // The next start comes back to the saved values, on the page saved with them.
         const StartValues next = ReadStartValues(ReadStartPage());
         QCOMPARE(next.connection.startPage, page);
         QCOMPARE(next.deviceId, QStringLiteral("0007"));

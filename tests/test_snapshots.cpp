@@ -10,6 +10,8 @@
 #include "maintenance/snapshots/snapshot_store.h"
 #include "maintenance/snapshots/take_snapshot.h"
 #include "platform/user_data_folder.h"
+#include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/settings/setting_names.h"
 #include "shell/settings/settings_access.h"
 #include "test_card_window_fixture.h"
@@ -257,6 +259,8 @@ private slots:
             QVERIFY(options.AddFault(fault, nullptr));
             f.server->SetFaults(options);
         }
+        // Yes to "Delete every card ...?", then the answer about the snapshot.
+        f.dialogs.buttonAnswers << QMessageBox::Yes;
         if (answer)
             f.dialogs.buttonAnswers << QMessageBox::StandardButton(answer);
         bool cancelVisible = false;
@@ -275,7 +279,8 @@ private slots:
         QCOMPARE(f.Requests("HB").isEmpty(), enabled == u"0");
         const QStringList snapshots = ListSnapshots(SnapshotsRoot());
         QCOMPARE(snapshots.size(), snapshotsLeft);
-        QCOMPARE(f.dialogs.messages.size(), cancel || !fault.isEmpty() ? 1 : 0);
+        QCOMPARE(f.dialogs.messages.size(), 1 + (cancel || !fault.isEmpty() ? 1 : 0));
+        QCOMPARE(f.dialogs.messages[0].text, Text(text::kConfirmDeleteAllCards).arg(QStringLiteral("0001")));
         if (deleted && snapshotsLeft)
             QVERIFY2(f.window->StatusText(1).contains(QDir::toNativeSeparators(snapshots[0])),
                      qPrintable(f.window->StatusText(1)));

@@ -110,6 +110,7 @@ void DeviceLink::DropTransport()
 void DeviceLink::CloseLink()
 {
     m_deviceIdentified = false;
+    m_controllerSerialNumber.clear();
     DropTransport();
     m_deviceIdentified = false;
     m_busy = false;

@@ -70,6 +70,11 @@ public:
     bool DeviceIdentified() const { return m_deviceIdentified; }
     void SetDeviceIdentified(bool identified) { m_deviceIdentified = identified; }
 
+    // The serial number of the controller the program identified on this
+    // link, so that every window can name it; forgotten when the link closes.
+    const QByteArray &ControllerSerialNumber() const { return m_controllerSerialNumber; }
+    void SetControllerSerialNumber(const QByteArray &serialNumber) { m_controllerSerialNumber = serialNumber; }
+
     QDateTime LastTcpActivity() const { return m_lastTcpActivity; }
     LinkKind Kind() const { return m_kind; }
     bool IsBusy() const { return m_busy; }
@@ -128,6 +133,7 @@ private:
     LinkKind m_kind = LinkKind::Serial;
     bool m_busy = false;
     bool m_deviceIdentified = false;
+    QByteArray m_controllerSerialNumber;
     QByteArray m_replyData;
     QByteArray m_currentDeviceId = "0001";
     QDateTime m_lastTcpActivity;

@@ -12,6 +12,7 @@
 #include "maintenance/snapshots_window/snapshot_step.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
+#include "shell/confirm/controller_question.h"
 #include "shell/progress/progress_state.h"
 #include "shell/progress/progress_window.h"
 #include "shell/settings/setting_names.h"
@@ -180,10 +181,13 @@ void TfrmCardData::btnClearAllClick()
 {
     OperationFrame frame(*this);
     QString note;
+    // Nothing is sent, not even the snapshot's reads, before the user agrees.
+    const bool confirmed = Link().EnsureLinkOpen()
+                           && (SilentMode || ConfirmOnController(this, text::kConfirmDeleteAllCards));
     snapshots::SnapshotStep snapshot;
-    if (Link().EnsureLinkOpen())
+    if (confirmed)
         snapshot = TakeSnapshot(snapshots::SnapshotReason::DeleteAllCards);
-    if (Link().EnsureLinkOpen() && snapshot.Proceed()) {
+    if (confirmed && Link().EnsureLinkOpen() && snapshot.Proceed()) {
         BeginProgress(Text(text::kCardData), Text(text::kDeletingAllCards), 1, kDeleteAllProgressMax);
         m_progress->StartProgress(true);
         SetStatusText(1, Text(text::kDeletingAllCards));

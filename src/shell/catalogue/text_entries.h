@@ -300,5 +300,15 @@ inline constexpr TextId kRestoreCancelledAfter = 555;        // "Restore cancell
 inline constexpr TextId kReadingCancelled = 556;             // "Reading cancelled: the values not read are left empty."
 inline constexpr TextId kDeleteAllWaitCut = 557;             // "Wait cut short: the controller took the delete-all command and may not take cards for a few more seconds."
 inline constexpr TextId kDeleteAllCancelled = 558;           // "Delete all cancelled before the controller confirmed it."
+inline constexpr TextId kHowToConnect = 559;                  // "Choose a port or address and press Connect."
+inline constexpr TextId kCommunicationLostNoReply = 560;      // "Communication lost: no answer."
+inline constexpr TextId kCommunicationLostClosed = 561;       // "Communication lost: link closed."
+inline constexpr TextId kControllerWithSerial = 562;          // "%1 (S/N %2)"
+inline constexpr TextId kConfirmReboot = 563;                 // "Reboot controller %1? The connection closes; connect again once it has restarted."
+inline constexpr TextId kConfirmInitialise = 564;             // "Re-initialise controller %1? Its parameters return to factory values and the connection closes."
+inline constexpr TextId kConfirmDeleteAllCards = 565;         // "Delete every card in controller %1?"
+inline constexpr TextId kRebootSent = 566;                    // "Reboot sent; reconnect after the restart."
+inline constexpr TextId kInitialiseSent = 567;                // "Initialise sent; reconnect after restart."
+inline constexpr TextId kRestartNotConfirmed = 568;           // "%1 unconfirmed; link closed."
 
 } // namespace doralix::text

@@ -18,6 +18,7 @@
 #include "shell/startup/program_start.h"
 #include "shell/trace/trace_panel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -68,6 +69,8 @@ TfrmQX440NT::TfrmQX440NT(QWidget *parent) : QMainWindow(parent)
     tmrScan.setInterval(kScanBlinkMs);
     tmrConnect.setObjectName(QStringLiteral("tmrConnect"));
     tmrConnect.setInterval(kConnectTimerMs);
+    tmrComList.setObjectName(QStringLiteral("tmrComList"));
+    tmrComList.setInterval(kComListPollMs);
 
     Link().SetDeviceIdentified(false);
     m_process = new TfrmProcess(this);
@@ -88,6 +91,7 @@ TfrmQX440NT::~TfrmQX440NT()
     tmrClock.stop();
     tmrScan.stop();
     tmrConnect.stop();
+    tmrComList.stop();
     Link().disconnect(this);
     SetBusyCursor(false);
 }
@@ -158,17 +162,23 @@ void TfrmQX440NT::WireControls()
     connect(&LanguageNotifier::Instance(), &LanguageNotifier::LanguageChanged, this, [this] {
         ApplyLanguageFont(this);
         ApplyMainTexts();
+        if (m_hintShown)
+            ShowConnectHint();
     });
 
     connect(&tmrClock, &QTimer::timeout, this, &TfrmQX440NT::tmrClockTimer);
     connect(&tmrScan, &QTimer::timeout, this, &TfrmQX440NT::tmrScanTimer);
     connect(&tmrConnect, &QTimer::timeout, this, &TfrmQX440NT::tmrConnectTimer);
+    connect(&tmrComList, &QTimer::timeout, this, &TfrmQX440NT::tmrComListTimer);
 
     // The connection is identified from the event loop, not inside the
     // socket's own signal.
     connect(&Link(), &DeviceLink::TcpConnected, this, &TfrmQX440NT::TcpClientConnect, Qt::QueuedConnection);
     connect(&Link(), &DeviceLink::TcpDisconnected, this, &TfrmQX440NT::TcpClientLost);
     connect(&Link(), &DeviceLink::TcpError, this, &TfrmQX440NT::TcpClientLost);
+    connect(&Link(), &DeviceLink::Exchanged, this,
+            [this](const QByteArray &, const QByteArray &, int result, qint64) { ExchangeSeen(result); });
+    connect(&Link(), &DeviceLink::TransportReplaced, this, &TfrmQX440NT::LinkReplaced);
 
     connect(pnlMain, &ClickSurface::FreeSurfaceClicked, this, &TfrmQX440NT::FreeSurfaceClicked);
 }
@@ -255,6 +265,8 @@ void TfrmQX440NT::tmrClockTimer()
             btnUdpConnectClick();
         else if (m_settings.startPage == ConnectionPage::Com && m_settings.comPort > 0)
             btnComConnectClick();
+        else
+            ShowConnectHint();
         if (!alive)
             return;
         pnlMain->setEnabled(true);
@@ -262,6 +274,7 @@ void TfrmQX440NT::tmrClockTimer()
         // stored port waits for the user, who must be able to connect.
         SetConnectionControlsEnabled(true);
         SetBusyCursor(false);
+        tmrComList.start();
     }
     m_functions->pnlSystemTime->setText(FormatClock(QDateTime::currentDateTime()));
     KeepAlive();
@@ -296,8 +309,85 @@ void TfrmQX440NT::closeEvent(QCloseEvent *event)
     tmrScan.stop();
     tmrClock.stop();
     tmrConnect.stop();
+    tmrComList.stop();
     m_process->HideProgress();
     event->accept();
+}
+
+// ---- connection state shown ----------------------------------------------------
+
+void TfrmQX440NT::ShowConnected(const QString &where)
+{
+    m_connectedWhere = where;
+    m_lostShown = false;
+    m_indicator->SetColour(BlinkingIndicator::Blue());
+    m_indicator->show();
+    SetStatus(Text(text::kCommunicationOk) + where, true);
+}
+
+void TfrmQX440NT::ShowConnectFailed(bool prefixed)
+{
+    m_lostShown = false;
+    m_indicator->SetColour(BlinkingIndicator::Red());
+    m_indicator->show();
+    SetStatus(Text(text::kCommunicationError), prefixed);
+    ClearIdentity();
+    m_functions->SetGroupAEnabled(false);
+    m_functions->SetGroupBEnabled(false);
+}
+
+void TfrmQX440NT::ExchangeSeen(int result)
+{
+    // The identification judges its own exchanges; without an identified
+    // controller there is no connection to report on.
+    if (!m_startupDone || ConnectAttemptRunning() || !Link().DeviceIdentified())
+        return;
+    // A refusal is an answer too: the controller is there.
+    if (result == kGoodReply || IsRefusal(result)) {
+        if (m_lostShown)
+            ShowConnected(m_connectedWhere);
+        return;
+    }
+    if (result != kNoReply && result != kNothingExchanged)
+        return;
+    m_indicator->SetColour(BlinkingIndicator::Red());
+    SetStatus(Text(result == kNoReply ? text::kCommunicationLostNoReply : text::kCommunicationLostClosed), false);
+    m_lostShown = true;
+}
+
+void TfrmQX440NT::LinkReplaced()
+{
+    // A closed link leaves nothing identified: no old serial number,
+    // version or clock stays on screen, no command stays offered.
+    if (!m_startupDone || ConnectAttemptRunning() || Link().IsOpen())
+        return;
+    m_lostShown = false;
+    // Not connected: no colour claims otherwise (a failure shows red after this).
+    m_indicator->hide();
+    ClearIdentity();
+    m_functions->SetGroupAEnabled(false);
+    m_functions->SetGroupBEnabled(false);
+}
+
+void TfrmQX440NT::ShowConnectHint()
+{
+    SetStatus(Text(text::kHowToConnect), false);
+    m_hintShown = true;
+}
+
+void TfrmQX440NT::tmrComListTimer()
+{
+    // Serial adapters come and go; the list follows while nothing uses it.
+    QComboBox *list = m_pages->cbxComPort;
+    if (m_connecting || ConnectAttemptRunning() || Link().IsOpen() || Link().DeviceIdentified() || Link().IsBusy()
+        || list->view()->isVisible())
+        return;
+    const QStringList names = SerialPortDirectory::ComPortNames();
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->itemText(i);
+    if (names != shown)
+        FillComPortList(list->currentText());
 }
 
 // ---- status and state helpers ------------------------------------------------
@@ -306,12 +396,17 @@ void TfrmQX440NT::SetStatus(const QString &text, bool prefixed)
 {
     // Texts of the connect actions start with an ideographic space.
     m_status->setText(prefixed ? QString(QChar(0x3000)) + text : text);
+    // The whole text, for when the panel is too narrow for it.
+    m_status->setToolTip(text);
+    m_hintShown = false;
 }
 
 void TfrmQX440NT::ClearStatus()
 {
     m_statusMark->clear();
     m_status->clear();
+    m_status->setToolTip(QString());
+    m_hintShown = false;
 }
 
 void TfrmQX440NT::SetBusyCursor(bool busy)
@@ -339,9 +434,9 @@ void TfrmQX440NT::UpdateGroupA()
 
 void TfrmQX440NT::ClearIdentity()
 {
-    m_facts.serialNumberValid = false;
-    m_facts.versionValid = false;
+    m_facts = ControllerFacts{};
     m_functions->ResetIdentityPanels();
+    m_functions->pnlDeviceTime->clear();
 }
 
 QByteArray TfrmQX440NT::DeviceIdFromEdit(ConnectionPage page)

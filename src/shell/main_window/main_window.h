@@ -30,6 +30,8 @@ inline constexpr int kClockFirstTickMs = 1;
 inline constexpr int kClockTickMs = 900;
 inline constexpr int kScanBlinkMs = 100;
 inline constexpr int kConnectTimerMs = 200;
+// How often the COM port list looks for serial adapters plugged in or removed.
+inline constexpr int kComListPollMs = 2000;
 inline constexpr int kTestAreaClicks = 15;
 inline constexpr QSize kInitialWindowSize{540, 600};
 inline constexpr QSize kTestAreaWindowSize{900, 560};
@@ -111,6 +113,7 @@ private:
     void tmrClockTimer();
     void tmrScanTimer();
     void tmrConnectTimer();
+    void tmrComListTimer();
     void KeepAlive();
 
     // Connecting
@@ -129,6 +132,17 @@ private:
     void FinishConnecting();
     void RunSearch(ConnectionPage page);
     void SelectSerialMode(const QString &mode);
+
+    // Connection state shown: the indicator and status follow every exchange
+    // with an identified controller, and the identity goes with the link.
+    void ExchangeSeen(int result);
+    void LinkReplaced();
+    void ShowConnected(const QString &where);
+    // Red indicator, "Communication Error!", identity cleared, groups A and B disabled.
+    void ShowConnectFailed(bool prefixed);
+    void ShowConnectHint();
+    // A connection attempt is under way (its scan timer blinks the indicator).
+    bool ConnectAttemptRunning() const { return tmrScan.isActive(); }
 
     // State helpers
     void SetStatus(const QString &text, bool prefixed);
@@ -164,6 +178,7 @@ private:
     QTimer tmrClock;
     QTimer tmrScan;
     QTimer tmrConnect;
+    QTimer tmrComList;
 
     ConnectionSettings m_settings;
     ControllerFacts m_facts;
@@ -171,6 +186,12 @@ private:
     bool m_startupDone = false;
     bool m_shown = false;
     bool m_cursorBusy = false;
+    // The status of the identified connection, shown again when the
+    // controller answers after a failed exchange.
+    QString m_connectedWhere;
+    bool m_lostShown = false;
+    // The status shows how to connect (and follows the language).
+    bool m_hintShown = false;
     // The TCP connection attempt is ours and still under way.
     bool m_tcpTagged = false;
     qint64 m_connectStartMs = 0;

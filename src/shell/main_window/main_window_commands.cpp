@@ -10,6 +10,7 @@
 #include "shell/clock/device_clock.h"
 #include "shell/clock/maintenance_commands.h"
 #include "shell/clock/number_text.h"
+#include "shell/confirm/controller_question.h"
 #include "shell/main_window/click_surface.h"
 #include "shell/main_window/connection_pages.h"
 #include "shell/main_window/function_area.h"
@@ -56,10 +57,7 @@ TfrmQX440NT::FrameOutcome TfrmQX440NT::RunCommandFrame(const std::function<void(
 
 void TfrmQX440NT::ReturnToNotConnected()
 {
-    m_functions->SetGroupAEnabled(false);
-    m_functions->SetGroupBEnabled(false);
-    m_indicator->SetColour(BlinkingIndicator::Red());
-    SetStatus(Text(text::kCommunicationError), false);
+    ShowConnectFailed(false);
 }
 
 void TfrmQX440NT::ReadDeviceClock()
@@ -158,7 +156,7 @@ void TfrmQX440NT::RestartAndDisconnect(RestartKind kind)
 {
     const QPointer<TfrmQX440NT> alive(this);
     RunCommandFrame([&] {
-        RestartController(kind, [&] { return alive.isNull(); });
+        const TransactionResult result = RestartController(kind, [&] { return alive.isNull(); });
         if (!alive)
             return;
         // Whatever the controller answered, it restarts: the user connects again.
@@ -170,11 +168,20 @@ void TfrmQX440NT::RestartAndDisconnect(RestartKind kind)
         m_functions->SetGroupBEnabled(false);
         ClearStatus();
         ClearIdentity();
+        // The status says what became of the command.
+        const bool reboot = kind == RestartKind::Reboot;
+        if (result == kGoodReply)
+            SetStatus(Text(reboot ? text::kRebootSent : text::kInitialiseSent), false);
+        else
+            SetStatus(Text(text::kRestartNotConfirmed).arg(Text(reboot ? text::kSystemReboot : text::kSystemInitial)),
+                      false);
     });
 }
 
 void TfrmQX440NT::RebootController()
 {
+    if (Link().DeviceIdentified() && !ConfirmOnController(this, text::kConfirmReboot))
+        return;
     RestartAndDisconnect(RestartKind::Reboot);
 }
 
@@ -182,6 +189,8 @@ void TfrmQX440NT::InitialiseController()
 {
     // The guard runs in the command frame too: only for an identified
     // controller, with the window's controls disabled.
+    if (Link().DeviceIdentified() && !ConfirmOnController(this, text::kConfirmInitialise))
+        return;
     const QPointer<TfrmQX440NT> alive(this);
     QString note;
     bool proceed = true;
@@ -191,7 +200,7 @@ void TfrmQX440NT::InitialiseController()
         return;
     RestartAndDisconnect(RestartKind::Initialise);
     if (alive && !note.isEmpty())
-        SetStatus(note, false);
+        SetStatus(m_status->text().isEmpty() ? note : m_status->text() + QStringLiteral("   ") + note, false);
 }
 
 void TfrmQX440NT::SetSerialSpeed115200()

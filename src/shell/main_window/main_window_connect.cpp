@@ -50,6 +50,7 @@ public:
         m_window->m_functions->pnlSerial->setText(text);
         m_window->m_facts.serialNumber = serialNumber;
         m_window->m_facts.serialNumberValid = true;
+        Link().SetControllerSerialNumber(serialNumber);
         if (intoEdits) {
             m_window->m_pages->edComSerial->setText(text);
             m_window->m_pages->edTcpSerial->setText(text);
@@ -193,16 +194,14 @@ void TfrmQX440NT::btnComConnectClick()
     if (!alive)
         return;
     if (identified) {
-        m_indicator->SetColour(BlinkingIndicator::Blue());
-        SetStatus(Text(text::kCommunicationOk) + QStringLiteral("  COM:") + QString::number(m_settings.comPort), true);
+        ShowConnected(QStringLiteral("  COM:") + QString::number(m_settings.comPort));
         SetConnectionControlsEnabled(true);
         m_functions->SetGroupBEnabled(true);
         Beep();
         noted = m_pages->cbxComPort->currentText();
     } else {
         Link().CloseLink();
-        m_indicator->SetColour(BlinkingIndicator::Red());
-        SetStatus(Text(text::kCommunicationError), true);
+        ShowConnectFailed(true);
         Beep();
     }
     UpdateGroupA();
@@ -258,8 +257,7 @@ void TfrmQX440NT::tmrConnectTimer()
     pnlMain->setEnabled(true);
     SetConnectionControlsEnabled(true);
     Link().SetDeviceIdentified(false);
-    m_indicator->SetColour(BlinkingIndicator::Red());
-    SetStatus(Text(text::kCommunicationError), true);
+    ShowConnectFailed(true);
     if (m_pages->cbxComPort->count() > 0)
         m_pages->cbxComPort->setCurrentIndex(0);
     SetBusyCursor(false);
@@ -289,19 +287,14 @@ void TfrmQX440NT::IdentifyOverTcp()
         SetConnectionControlsEnabled(true);
         pnlMain->setEnabled(true);
         m_functions->SetGroupBEnabled(true);
-        m_indicator->SetColour(BlinkingIndicator::Blue());
-        SetStatus(Text(text::kCommunicationOk) + QStringLiteral("  ") + m_pages->edTcpIP->text() + u':'
-                      + m_pages->edTcpPort->text(),
-                  true);
+        ShowConnected(QStringLiteral("  ") + m_pages->edTcpIP->text() + u':' + m_pages->edTcpPort->text());
     } else {
         m_tcpTagged = false;
         Link().CloseLink();
         Beep();
         pnlMain->setEnabled(true);
         SetConnectionControlsEnabled(true);
-        m_functions->SetGroupBEnabled(false);
-        m_indicator->SetColour(BlinkingIndicator::Red());
-        SetStatus(Text(text::kCommunicationError), true);
+        ShowConnectFailed(true);
     }
     UpdateGroupA();
     SetBusyCursor(false);
@@ -315,12 +308,9 @@ void TfrmQX440NT::TcpClientLost()
     m_connecting = false;
     pnlMain->setEnabled(true);
     SetConnectionControlsEnabled(true);
-    m_functions->SetGroupAEnabled(false);
-    m_functions->SetGroupBEnabled(false);
     Link().SetDeviceIdentified(false);
-    m_indicator->SetColour(BlinkingIndicator::Red());
     m_statusMark->clear();
-    SetStatus(Text(text::kCommunicationError), false);
+    ShowConnectFailed(false);
     SetBusyCursor(false);
 }
 
@@ -344,14 +334,10 @@ void TfrmQX440NT::btnUdpConnectClick()
         return;
     UpdateGroupA();
     if (identified) {
-        m_indicator->SetColour(BlinkingIndicator::Blue());
-        SetStatus(Text(text::kCommunicationOk) + QStringLiteral("  ") + m_pages->edUdpIP->text() + u':'
-                      + m_pages->edUdpDestPort->text(),
-                  true);
+        ShowConnected(QStringLiteral("  ") + m_pages->edUdpIP->text() + u':' + m_pages->edUdpDestPort->text());
         m_functions->SetGroupBEnabled(true);
     } else {
-        m_indicator->SetColour(BlinkingIndicator::Red());
-        SetStatus(Text(text::kCommunicationError), true);
+        ShowConnectFailed(true);
     }
     FinishConnecting();
 }
@@ -418,7 +404,8 @@ void TfrmQX440NT::pcConnectionChange()
     m_functions->SetGroupAEnabled(false);
     m_functions->SetGroupBEnabled(false);
     ClearStatus();
-    WriteStartPage(m_pages->ActivePage());
+    // The start page is the one of the last successful connection, saved
+    // with its settings; looking at another page does not change it.
 }
 
 void TfrmQX440NT::cbxComPortChange()

@@ -139,6 +139,8 @@ void WriteConnectionSettings(QSettings &store, ConnectionPage page, const Connec
     if (udp)
         store.setValue(setting::kUdpIp, settings.udpAddress);
     store.setValue(setting::kDeviceId, deviceId);
+    // The next start opens the page that connected.
+    store.setValue(setting::kMainActivePage, PageText(page));
 }
 
 void WriteConnectionSettings(ConnectionPage page, const ConnectionSettings &settings, const QString &deviceId)

@@ -91,7 +91,8 @@ ConnectionPageValues PageValuesForFirstTick(ConnectionSettings &settings, const 
 
 // Saves the values of `page` after a successful identification: its own
 // port(s) and address or serial mode, the other pages' ports reset (0, and
-// 5001 for the UDP local port), and the controller address.
+// 5001 for the UDP local port), the controller address, and `page` as the
+// start page: the next start opens the page of the last successful connection.
 void WriteConnectionSettings(QSettings &store, ConnectionPage page, const ConnectionSettings &settings,
                              const QString &deviceId);
 void WriteConnectionSettings(ConnectionPage page, const ConnectionSettings &settings, const QString &deviceId);
