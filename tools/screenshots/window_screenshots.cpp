@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextStream>
 #include <QThread>
 #include <functional>
@@ -116,6 +117,10 @@ bool ShootLanguage(const LanguageShot &shot, quint16 port, const QString &folder
         // The opening read runs from the window's start timer.
         Settle();
         WaitFor([&] { return !main->ProgressWindow()->isVisible(); });
+        // The door page shows more of the window than the notes page it opens on.
+        auto *tabs = parameters.findChild<QTabWidget *>(QStringLiteral("pcMain"));
+        if (QWidget *doors = parameters.findChild<QWidget *>(QStringLiteral("ts04")); tabs && doors)
+            tabs->setCurrentWidget(doors);
         ok = Save(parameters, folder, QStringLiteral("parameter-window"), shot.suffix) && ok;
     }
     {
