@@ -292,4 +292,30 @@ inline constexpr TextId kSnapshotSavedIn = 548;              // "Snapshot saved 
 inline constexpr TextId kIncompleteSnapshotSavedIn = 549;    // "Incomplete snapshot saved in: %1"
 inline constexpr TextId kSnapshotCancelled = 550;            // "Cancelled: the controller was not changed."
 
+// What failed and why: the detail line under a message's fixed first line,
+// and status texts that say what their numbers are.
+inline constexpr TextId kNoReplyFromController = 551;        // "the controller did not reply"
+inline constexpr TextId kControllerRefused = 552;            // "the controller refused it (%1)"
+inline constexpr TextId kReplyBadChecksum = 553;             // "the reply had a bad checksum"
+inline constexpr TextId kReplyNotExpected = 554;             // "the reply was not the one expected"
+inline constexpr TextId kExchangeStillRunning = 555;         // "another exchange was still running"
+inline constexpr TextId kNoConnectionOpen = 556;             // "no connection is open"
+inline constexpr TextId kNoComPortSelected = 557;            // "no COM port is selected"
+inline constexpr TextId kCouldNotBeOpened = 558;             // "%1 could not be opened"
+inline constexpr TextId kConnectionRefused = 559;            // "the connection to %1 was refused"
+inline constexpr TextId kHostNotFound = 560;                 // "the host %1 was not found"
+inline constexpr TextId kConnectionNotMade = 561;            // "the connection to %1 could not be made"
+inline constexpr TextId kConnectionLost = 562;               // "the connection to %1 was lost"
+inline constexpr TextId kConnectionNotYetMade = 563;         // "the connection to %1 is not made yet"
+inline constexpr TextId kCommandTooLong = 564;               // "the command is too long to send"
+inline constexpr TextId kFailureOfItem = 565;                // "%1: %2"
+inline constexpr TextId kConnectNotAccepted = 566;           // "%1 did not accept the connection within %2 s"
+inline constexpr TextId kCardProgress = 567;                 // "card %1, %2 s elapsed"
+inline constexpr TextId kCardsWrittenIn = 568;               // "%1 cards written in %2 ms"
+inline constexpr TextId kSecondsLeft = 569;                  // "%1 s left"
+inline constexpr TextId kLineOfLines = 570;                  // "line %1 of %2"
+inline constexpr TextId kNoSerialNumberKnown = 571;          // "no serial number is known: connect first"
+inline constexpr TextId kRowAndCard = 572;                   // "row %1, card %2"
+inline constexpr TextId kCardsNotSent = 573;                 // "%1 cards not sent"
+
 } // namespace doralix::text
