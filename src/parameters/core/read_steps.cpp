@@ -103,6 +103,8 @@ GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ParameterGroup group,
             for (qsizetype at = 0; at < counted.size(); ++at)
                 pending.insert(index + 1 + at, counted[at]);
         }
+        if (!accepted && observer)
+            observer->ReadFailed(step, sent);
         if (!accepted) {
             qCInfo(lcParameters) << "read" << step.command << "failed:" << sent << DescribeResult(sent) << "reply length"
                                  << reply.size();
