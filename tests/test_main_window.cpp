@@ -361,7 +361,7 @@ void MainWindowTest::serialControllerWhoseClockFailsIsDroppedAtNextGet()
     QVERIFY(!Link().DeviceIdentified());
     QVERIFY(!Find<QPushButton>("btnGet")->isEnabled());
     QVERIFY(!Find<QPushButton>("btnParameter")->isEnabled());
-    QCOMPARE(Status(), QStringLiteral("Communication Error!"));
+    QCOMPARE(Status(), QStringLiteral("Communication Error!  no connection is open"));
     QCOMPARE(m_window->findChild<BlinkingIndicator *>(QStringLiteral("shpStatus"))->Colour(), BlinkingIndicator::Red());
 #endif
 }
@@ -394,8 +394,9 @@ void MainWindowTest::acceptsSerialAndVersionByLength()
     StartWindow();
     QCOMPARE(Link().DeviceIdentified(), identified);
     QCOMPARE(Status().startsWith(kPrefix + QStringLiteral("Communication ok.")), identified);
+    // The controller answered, but not with what identifies it.
     if (!identified)
-        QCOMPARE(Status(), kPrefix + QStringLiteral("Communication Error!"));
+        QCOMPARE(Status(), kPrefix + QStringLiteral("Communication Error!  the reply was not the one expected"));
     QCOMPARE(Find<QLabel>("pnlSerial")->text(), serialValid ? QString::fromLatin1(serial) : QStringLiteral("________"));
     QCOMPARE(Find<QPushButton>("btnGet")->isEnabled(), identified);
     QCOMPARE(Find<QPushButton>("btnParameter")->isEnabled(), identified);
@@ -416,7 +417,9 @@ void MainWindowTest::refusedTcpConnectionReportsErrorWithoutPrefix()
     Store(QStringLiteral("NetNo"), int(closedPort));
     StartWindow();
     Click("btnTcpConnect");
-    QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("Communication Error!"), kIdentifyWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Status(),
+                              QStringLiteral("Communication Error!  the connection to 127.0.0.1:%1 was refused").arg(closedPort),
+                              kIdentifyWaitMs);
     WaitIdle();
     QVERIFY(!Link().DeviceIdentified());
     QVERIFY(!Find<QPushButton>("btnGet")->isEnabled());
@@ -437,7 +440,7 @@ void MainWindowTest::silentTcpControllerGivesUpAtConnectLimit()
     StartWindow();
     Click("btnTcpConnect");
     WaitIdle();
-    QCOMPARE(Status(), kPrefix + QStringLiteral("Communication Error!"));
+    QCOMPARE(Status(), kPrefix + QStringLiteral("Communication Error!  the controller did not reply"));
     QVERIFY(!Link().IsOpen());
     QVERIFY(!Link().DeviceIdentified());
     // The limit cut the identification short: its two passes alone send 18 requests.
@@ -472,7 +475,9 @@ void MainWindowTest::droppedTcpConnectionReturnsToNotConnected()
     Click("btnTcpConnect");
     QTRY_VERIFY_WITH_TIMEOUT(Link().DeviceIdentified() && !m_window->IsConnecting(), kIdentifyWaitMs);
     Click("btnGet");
-    QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("Communication Error!"), kIdentifyWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Status(),
+                              QStringLiteral("Communication Error!  the connection to 127.0.0.1:%1 was lost").arg(c.server.TcpPort()),
+                              kIdentifyWaitMs);
     QVERIFY(!Link().DeviceIdentified());
     QVERIFY(!Find<QPushButton>("btnGet")->isEnabled());
     QVERIFY(!Find<QPushButton>("btnParameter")->isEnabled());
@@ -507,7 +512,7 @@ void MainWindowTest::clockButtons()
     QVERIFY(!Link().DeviceIdentified());
     QVERIFY(!Link().IsOpen());
     QVERIFY(!Find<QPushButton>("btnGet")->isEnabled());
-    QCOMPARE(Status(), QStringLiteral("Communication Error!"));
+    QCOMPARE(Status(), QStringLiteral("Communication Error!  the controller refused it (A)"));
 }
 
 void MainWindowTest::loopTest_data()
@@ -590,8 +595,9 @@ void MainWindowTest::setIdButton()
     Click("btnSetID");
     QVERIFY(c.Requests().isEmpty());
     QCOMPARE(m_dialogs.messages.size(), 1);
-    QCOMPARE(m_dialogs.messages[0].text, QStringLiteral("Error!"));
+    QCOMPARE(m_dialogs.messages[0].text, QStringLiteral("Error!\nno serial number is known: connect first"));
     QCOMPARE(m_dialogs.messages[0].caption, QStringLiteral("System Message"));
+    QCOMPARE(m_dialogs.messages[0].icon, QMessageBox::Warning);
 
     Find<QLineEdit>("edComSerial")->setText(QStringLiteral("44000001"));
     Find<QLineEdit>("edSetID")->setText(QStringLiteral("7"));
@@ -764,7 +770,7 @@ void MainWindowTest::languageButtonsRelabel()
     Find<QTabWidget>("pcConnection")->setCurrentWidget(Find<QWidget>("tsUdp"));
     Click("btnUdpConnect");
     WaitIdle();
-    QCOMPARE(Status(), kPrefix + QStringLiteral("通訊錯誤!"));
+    QCOMPARE(Status(), kPrefix + QStringLiteral("通訊錯誤!  回應內容不符預期"));
 
     Click("btnSChinese");
     QCOMPARE(Find<QPushButton>("btnComConnect")->text(), Text(text::kConnectButton, kSimplifiedChinese));

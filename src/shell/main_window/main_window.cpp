@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/serial_port_directory.h"
+#include "shell/catalogue/failure_text.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 #include "shell/clock/device_clock.h"
@@ -110,6 +111,9 @@ void TfrmQX440NT::BuildStatusBar()
         panels[i]->setFrameShadow(QFrame::Sunken);
         bar->addWidget(panels[i]);
     }
+    // The status panel grows with a longer text ("Communication Error!" and why).
+    m_status->setMinimumWidth(kStatusPanelWidths[1]);
+    m_status->setMaximumWidth(QWIDGETSIZE_MAX);
     m_indicator = new BlinkingIndicator(bar);
     m_indicator->setObjectName(QStringLiteral("shpStatus"));
     m_indicator->hide();
@@ -306,6 +310,14 @@ void TfrmQX440NT::SetStatus(const QString &text, bool prefixed)
 {
     // Texts of the connect actions start with an ideographic space.
     m_status->setText(prefixed ? QString(QChar(0x3000)) + text : text);
+    // A long text may not fit the panel: the tooltip holds it whole.
+    m_status->setToolTip(text);
+}
+
+void TfrmQX440NT::SetCommunicationError(bool prefixed, const QString &detail)
+{
+    const QString why = !detail.isEmpty() ? detail : ResultReason(Link().LastResult());
+    SetStatus(Text(text::kCommunicationError) + QStringLiteral("  ") + why, prefixed);
 }
 
 void TfrmQX440NT::ClearStatus()
@@ -365,9 +377,9 @@ void TfrmQX440NT::ShowDeviceId(const QByteArray &id, bool includeSetId)
         m_functions->edSetID->setText(text);
 }
 
-void TfrmQX440NT::ShowResult(bool ok)
+void TfrmQX440NT::ShowResult(bool ok, const QString &detail)
 {
-    ShowMessage(this, Text(text::kSystemMessage), ok ? QStringLiteral("OK!") : QStringLiteral("Error!"),
+    ShowMessage(this, Text(text::kSystemMessage), ok ? QStringLiteral("OK!") : WithDetail(QStringLiteral("Error!"), detail),
                 ok ? QMessageBox::Information : QMessageBox::Warning);
 }
 

@@ -132,6 +132,10 @@ private:
 
     // State helpers
     void SetStatus(const QString &text, bool prefixed);
+    // "Communication Error!" and, after it, why: `detail`, or what the link
+    // last failed at (a port that could not be opened, a refused
+    // connection, a controller that did not reply).
+    void SetCommunicationError(bool prefixed, const QString &detail = QString());
     void ClearStatus();
     void SetBusyCursor(bool busy);
     void SetConnectionControlsEnabled(bool enabled);
@@ -147,7 +151,8 @@ private:
     // Reboot or initialise, then close the link and reset the panels.
     void RestartAndDisconnect(RestartKind kind);
     void ReturnToNotConnected();
-    void ShowResult(bool ok);
+    // "OK!", or "Error!" with `detail` on a line of its own.
+    void ShowResult(bool ok, const QString &detail = QString());
     void FreeSurfaceClicked();
     void SetTestAreaVisible(bool visible);
 

@@ -202,7 +202,7 @@ void TfrmQX440NT::btnComConnectClick()
     } else {
         Link().CloseLink();
         m_indicator->SetColour(BlinkingIndicator::Red());
-        SetStatus(Text(text::kCommunicationError), true);
+        SetCommunicationError(true);
         Beep();
     }
     UpdateGroupA();
@@ -245,7 +245,7 @@ void TfrmQX440NT::tmrConnectTimer()
     const qint64 elapsed = (MonotonicMs() - m_connectStartMs) / 1000;
     const qint64 limit = Waits().tcpConnectLimit.count();
     if (elapsed < limit && (m_tcpTagged || Link().IsTcpActive())) {
-        SetStatus(Text(text::kScanning) + u' ' + QString::number(limit - elapsed), true);
+        SetStatus(Text(text::kScanning) + u' ' + Text(text::kSecondsLeft).arg(limit - elapsed), true);
         return;
     }
     tmrScan.stop();
@@ -259,7 +259,12 @@ void TfrmQX440NT::tmrConnectTimer()
     SetConnectionControlsEnabled(true);
     Link().SetDeviceIdentified(false);
     m_indicator->SetColour(BlinkingIndicator::Red());
-    SetStatus(Text(text::kCommunicationError), true);
+    // No connection ever made and no error from the socket: the other end never answered.
+    const bool neverAnswered = Link().LastResult() == kNothingExchanged && Link().LastFault().kind == LinkFault::Kind::None;
+    SetCommunicationError(true, neverAnswered ? Text(text::kConnectNotAccepted)
+                                                    .arg(m_pages->edTcpIP->text() + u':' + m_pages->edTcpPort->text())
+                                                    .arg(limit)
+                                              : QString());
     if (m_pages->cbxComPort->count() > 0)
         m_pages->cbxComPort->setCurrentIndex(0);
     SetBusyCursor(false);
@@ -294,6 +299,9 @@ void TfrmQX440NT::IdentifyOverTcp()
                       + m_pages->edTcpPort->text(),
                   true);
     } else {
+        // The connect limit or a lost connection may have ended the attempt
+        // already and said why; that stays.
+        const bool reported = !m_tcpTagged;
         m_tcpTagged = false;
         Link().CloseLink();
         Beep();
@@ -301,7 +309,8 @@ void TfrmQX440NT::IdentifyOverTcp()
         SetConnectionControlsEnabled(true);
         m_functions->SetGroupBEnabled(false);
         m_indicator->SetColour(BlinkingIndicator::Red());
-        SetStatus(Text(text::kCommunicationError), true);
+        if (!reported)
+            SetCommunicationError(true);
     }
     UpdateGroupA();
     SetBusyCursor(false);
@@ -320,7 +329,7 @@ void TfrmQX440NT::TcpClientLost()
     Link().SetDeviceIdentified(false);
     m_indicator->SetColour(BlinkingIndicator::Red());
     m_statusMark->clear();
-    SetStatus(Text(text::kCommunicationError), false);
+    SetCommunicationError(false);
     SetBusyCursor(false);
 }
 
@@ -351,7 +360,7 @@ void TfrmQX440NT::btnUdpConnectClick()
         m_functions->SetGroupBEnabled(true);
     } else {
         m_indicator->SetColour(BlinkingIndicator::Red());
-        SetStatus(Text(text::kCommunicationError), true);
+        SetCommunicationError(true);
     }
     FinishConnecting();
 }
