@@ -310,7 +310,9 @@ void TfrmQX440NT::SetStatus(const QString &text, bool prefixed)
 {
     // Texts of the connect actions start with an ideographic space.
     m_status->setText(prefixed ? QString(QChar(0x3000)) + text : text);
-    // A long text may not fit the panel: the tooltip holds it whole.
+    // A long text takes the room of the empty panel beside it; the tooltip
+    // holds it whole should even that not be enough.
+    m_statusSpare->setVisible(m_status->sizeHint().width() <= kStatusPanelWidths[1]);
     m_status->setToolTip(text);
 }
 
@@ -324,6 +326,8 @@ void TfrmQX440NT::ClearStatus()
 {
     m_statusMark->clear();
     m_status->clear();
+    m_status->setToolTip(QString());
+    m_statusSpare->show();
 }
 
 void TfrmQX440NT::SetBusyCursor(bool busy)
