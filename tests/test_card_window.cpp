@@ -414,10 +414,11 @@ void TestCardWindow::progressLines_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("maximum");
 
-    QTest::newRow("read") << "read" << QByteArray("HB0012") << R"(^Reading \.\.\. 0012 / \d{4}$)" << 12 << 17;
+    // The line says which number is the card and which the seconds.
+    QTest::newRow("read") << "read" << QByteArray("HB0012") << R"(^Reading \.\.\. card 0012, \d+ s elapsed$)" << 12 << 17;
     // Three cards: rows 1 to 3 of a grid with a header row.
-    QTest::newRow("write") << "write" << QByteArray("HA0012345") << R"(^Writing \.\.\. 0012345 / \d{8}$)" << 4 << 9;
-    QTest::newRow("write a file") << "file" << QByteArray("HA12345") << R"(^Writing \.\.\. 0012345 / \d{8}$)" << 4 << 8;
+    QTest::newRow("write") << "write" << QByteArray("HA0012345") << R"(^Writing \.\.\. card 0012345, \d+ s elapsed$)" << 4 << 9;
+    QTest::newRow("write a file") << "file" << QByteArray("HA12345") << R"(^Writing \.\.\. card 0012345, \d+ s elapsed$)" << 4 << 8;
 }
 
 void TestCardWindow::progressLines()
@@ -535,9 +536,9 @@ void TestCardWindow::writeNormalRecords()
     QCOMPARE(stored->apb, QStringLiteral("1"));
     QVERIFY(f.dialogs.messages.isEmpty());
     QVERIFY(f.window->LastWriteOutcome().Complete());
-    bool isNumber = false;
-    f.window->StatusText(1).toInt(&isNumber);
-    QVERIFY2(isNumber, qPrintable(f.window->StatusText(1)));
+    // The status says what its numbers are: the cards written and the time taken.
+    QVERIFY2(QRegularExpression(QStringLiteral(R"(^4 cards written in \d+ ms$)")).match(f.window->StatusText(1)).hasMatch(),
+             qPrintable(f.window->StatusText(1)));
 }
 
 void TestCardWindow::writeHighSpeedBatches_data()
@@ -714,17 +715,17 @@ void TestCardWindow::writeFailureReportsErrorCode_data()
     const QByteArray twoCards = "1,AAAA\r\n2,BBBB\r\n";
     // Five attempts for card 1; card 2 is never sent.
     QTest::newRow("silent controller") << twoCards << QByteArray("HA") << true << false << QByteArrayList(5, "HA")
-                                       << "Error Code:2 Error!\nrow 1, card 1: 2 cards not sent";
+                                       << "Error Code:2 Error!\nrow 1, card 1: the controller did not reply\n2 cards not sent";
     // A refused HQ sends the HP of the same batch again.
     QByteArrayList pairs;
     for (int i = 0; i < 5; ++i)
         pairs << "HP" << "HQ";
     QTest::newRow("show texts refused") << twoCards << QByteArray("HQ") << false << true << pairs
-                                        << "Error Code:23 Error!\nrow 1, card 1: 2 cards not sent";
+                                        << "Error Code:23 Error!\nrow 1, card 1: the controller refused it (C)\n2 cards not sent";
     // A good card the controller refuses stops the write: the row is named.
     const QByteArray threeCards = "1,AAAA\r\n2,BBBB\r\n3,CCCC\r\n";
     QTest::newRow("refused") << threeCards << QByteArray("HA") << false << false << QByteArrayList(5, "HA")
-                             << "Error Code:23 Error!\nrow 1, card 1: 3 cards not sent";
+                             << "Error Code:23 Error!\nrow 1, card 1: the controller refused it (C)\n3 cards not sent";
 }
 
 void TestCardWindow::writeFailureReportsErrorCode()
@@ -754,6 +755,7 @@ void TestCardWindow::writeFailureReportsErrorCode()
     QCOMPARE(sent, commands);
     QCOMPARE(f.MessageTexts(), QStringList{message});
     QCOMPARE(f.dialogs.messages.first().caption, QStringLiteral("System Message"));
+    QCOMPARE(f.dialogs.messages.first().icon, QMessageBox::Warning);
     QVERIFY(f.window->btnRestore->isEnabled());
 }
 

@@ -161,7 +161,8 @@ private slots:
         }
         Page().BitBtn1->click();
         QCOMPARE(f.Requests("HM").last(), QByteArray(kStop));
-        QCOMPARE(f.MessageTexts().last(), stopRefused ? QStringLiteral("Error!") : QStringLiteral("OK!"));
+        QCOMPARE(f.MessageTexts().last(),
+                 stopRefused ? QStringLiteral("Error!\nthe controller refused it (C)") : QStringLiteral("OK!"));
         QCOMPARE(f.controller->Cards()->Enrolling(), stopRefused);
         QVERIFY(!MonitorOpen());
         QVERIFY(!Polling());
@@ -219,7 +220,8 @@ private slots:
         faults.refusals.insert("HM", 'C');
         f.server->SetFaults(faults);
         StartAt("7");
-        QCOMPARE(f.MessageTexts(), QStringList{"Error!"});
+        QCOMPARE(f.MessageTexts(), QStringList{"Error!\nthe controller refused it (C)"});
+        QCOMPARE(f.dialogs.messages.first().icon, QMessageBox::Warning);
         QVERIFY(!MonitorOpen());
         QVERIFY(!Polling());
         QVERIFY(f.window->pcCardData->isEnabled());
@@ -297,7 +299,7 @@ private slots:
         QTest::newRow("24 bits") << 1 << QList<QByteArray>{"0001AF721"} << "OK!";
         QTest::newRow("32 bits") << 0 << QList<QByteArray>{"0001AF720"} << "OK!";
         // After a Get read a length the list does not offer.
-        QTest::newRow("no selection: nothing sent") << -1 << QList<QByteArray>{} << "Error!";
+        QTest::newRow("no selection: nothing sent") << -1 << QList<QByteArray>{} << "Error!\nNothing was written to the controller.";
     }
     void setCardIdBits()
     {
@@ -322,7 +324,7 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("24 bits") << 1 << 0 << "OK!" << "CARD ID 24 bits";
         QTest::newRow("32 bits") << 0 << 1 << "OK!" << "CARD ID 32 bits";
-        QTest::newRow("two characters") << 12 << 0 << "Error!" << "CARD ID 32 bits";
+        QTest::newRow("two characters") << 12 << 0 << "Error!\nthe reply was not the one expected" << "CARD ID 32 bits";
     }
     void getCardIdBits()
     {

@@ -140,7 +140,11 @@ void TestCardWindowFile::failedSaveKeepsTheOldFile()
     f.dialogs.pathAnswers << f.Path("busy.txt");
     f.window->btnSaveFile->click();
     QVERIFY(!f.window->SaveFileSucceeded());
-    QCOMPARE(f.MessageTexts(), QStringList{"Error!"});
+    // "Error!", then the file system's reason, as a warning.
+    QCOMPARE(f.MessageTexts().size(), 1);
+    QVERIFY2(f.MessageTexts().first().startsWith(QStringLiteral("Error!\n")) && f.MessageTexts().first().size() > 7,
+             qPrintable(f.MessageTexts().first()));
+    QCOMPARE(f.dialogs.messages.first().icon, QMessageBox::Warning);
     QVERIFY(QDir(f.Path("busy.txt/inside")).exists());
 
     // A longer old file is replaced as a whole.

@@ -1,4 +1,4 @@
-// The text catalogue: its 569 entries in three languages, the named entries
+// The text catalogue: its 592 entries in three languages, the named entries
 // the code uses, the rows whose texts are fixed, the Chinese columns'
 // completeness and scripts, the data file format, language switching and the
 // language fonts.
@@ -54,10 +54,10 @@ private slots:
         QString error;
         const auto rows = ParseCatalogueFile(file.readAll(), kCatalogueSize, &error);
         QVERIFY2(rows.has_value(), qPrintable(error));
-        QCOMPARE(rows->size(), 569);
+        QCOMPARE(rows->size(), 592);
         QCOMPARE(Text(461, kEnglish), QStringLiteral("Error"));
         QCOMPARE(Text(465, kEnglish), QStringLiteral("Skip them and send the other cards?"));
-        QCOMPARE(Text(569, kEnglish), QString());
+        QCOMPARE(Text(592, kEnglish), QString());
         QCOMPARE(Text(-1, kSimplifiedChinese), QString());
     }
 

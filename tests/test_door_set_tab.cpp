@@ -205,7 +205,11 @@ void DoorSetTabTest::failedReadKeepsWhatEarlierStepsShowed()
     Get();
 
     QCOMPARE(m_sim.Requests(), requests);
-    QCOMPARE(m_sim.MessageTexts(), QStringList{"Error!"});
+    // The first read that failed is named, with why.
+    QCOMPARE(m_sim.MessageTexts(), QStringList{QStringLiteral("Error!\n0001%1: %2")
+                                                   .arg(QString::fromLatin1(faultyCommand),
+                                                        wrongLength ? QStringLiteral("the reply was not the one expected")
+                                                                    : QStringLiteral("the controller refused it (C)"))});
     QCOMPARE(Box("cbxDoor_APB", 1)->currentIndex(), 2);
     QCOMPARE(Control<QLineEdit>(Door("edtDoor_Pin", 1))->text(), QStringLiteral("1111"));
     QCOMPARE(Box("cbxDoor_RCH", 1)->currentIndex(), ioShown ? 9 : 1);
@@ -276,7 +280,7 @@ void DoorSetTabTest::writeStopsAtItsFirstFailure()
     Set();
     const QStringList all = WriteRequests("0000", kNoPins, kFactoryIo, QList<QByteArray>(kModuleCount, kZeros));
     QCOMPARE(m_sim.Requests(), all.mid(0, sentBefore) + QStringList(5, all[sentBefore]));
-    QCOMPARE(m_sim.MessageTexts(), (QStringList{"OK!", "Error!"}));
+    QCOMPARE(m_sim.MessageTexts(), (QStringList{"OK!", "Error!\n" + all[sentBefore] + ": the controller refused it (C)"}));
 }
 
 void DoorSetTabTest::writesThatCannotBeSentAreRefused_data()

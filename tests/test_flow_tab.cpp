@@ -91,9 +91,9 @@ void FlowTabTest::readListsTheFlowsCounted_data()
     QTest::newRow("count 034: flows 001-034")
         << 34 << QByteArray() << QStringList{kRow1, QStringLiteral("034,01,9,00,00,01,4,02,3,002")} << 34 << "OK!";
     QTest::newRow("count 000: an empty table read") << 0 << QByteArray() << QStringList() << 0 << "OK!";
-    QTest::newRow("count refused") << 34 << QByteArray("MB") << QStringList() << 0 << "Error!";
+    QTest::newRow("count refused") << 34 << QByteArray("MB") << QStringList() << 0 << "Error!\n0001MB: the controller refused it (E)";
     QTest::newRow("flow 002 refused: left out") << 3 << QByteArray("MD002") << QStringList{kRow1, kRow3} << 2 << "OK!";
-    QTest::newRow("every flow refused") << 3 << QByteArray("MD") << QStringList() << 0 << "Error!";
+    QTest::newRow("every flow refused") << 3 << QByteArray("MD") << QStringList() << 0 << "Error!\n0001MD001: the controller refused it (E)";
 }
 
 void FlowTabTest::readListsTheFlowsCounted()
@@ -212,7 +212,8 @@ void FlowTabTest::writeNumbersRowsByPlaceAfterARefusal()
     QStringList expected{Request(QStringLiteral("MC"))};
     expected << FlowWrites({rows[0]}) << QStringList(5, Request(second)) << FlowWrites(rows.mid(2), 2);
     QCOMPARE(m_sim.Requests(), expected);
-    QCOMPARE(m_sim.MessageTexts(), QStringList{QStringLiteral("Error!\n%1 002").arg(Text(text::kRowsNotWritten))});
+    QCOMPARE(m_sim.MessageTexts(), QStringList{QStringLiteral("Error!\n%1 002\n%2: the controller refused it (E)")
+                                                   .arg(Text(text::kRowsNotWritten), Request(second))});
     QCOMPARE(m_sim.controller->State().flows.size(), 33);
     QCOMPARE(m_sim.Record(records::kFlows, 2), rows[2].mid(4).remove(u',').toLatin1());
 }

@@ -91,7 +91,7 @@ void ListTabsTest::timerReadListsTheTimersRead_data()
     Records none;
     for (int number = 1; number <= 30; ++number)
         none.insert(number, QByteArray());
-    QTest::newRow("no timer answered") << none << QStringList() << "Error!";
+    QTest::newRow("no timer answered") << none << QStringList() << "Error!\n0001FA01: the controller refused it (D)";
 }
 
 void ListTabsTest::timerReadListsTheTimersRead()
@@ -131,7 +131,7 @@ void ListTabsTest::timeZoneReadListsTheZonesRead_data()
     Records noZones;
     for (int number = 1; number <= 60; ++number)
         noZones.insert(number, QByteArray());
-    QTest::newRow("timers answered, no zone") << Records{} << noZones << 0 << QStringList{} << "Error!";
+    QTest::newRow("timers answered, no zone") << Records{} << noZones << 0 << QStringList{} << "Error!\n0001FD01: the controller refused it (D)";
 }
 
 void ListTabsTest::timeZoneReadListsTheZonesRead()
@@ -198,12 +198,12 @@ void ListTabsTest::failedRowsDoNotStopTheWrite_data()
     QTest::addColumn<QStringList>("sent");     // requests, each once unless counted
     QTest::addColumn<QString>("message");
     QTest::newRow("opening refused: nothing written")
-        << QByteArray("FC") << QStringList(5, QStringLiteral("0001FC")) << "Error!";
+        << QByteArray("FC") << QStringList(5, QStringLiteral("0001FC")) << "Error!\n0001FC: the controller refused it (E)";
     QStringList timer5{"0001FC"};
     timer5 << RowRequests("FA", 1, 4, "00000000") << QStringList(5, QStringLiteral("0001FA0500000000"))
            << RowRequests("FA", 6, 30, "00000000");
     QTest::newRow("timer 5 refused: the others written")
-        << QByteArray("FA05") << timer5 << QStringLiteral("Error!\nRows not written: [05]");
+        << QByteArray("FA05") << timer5 << QStringLiteral("Error!\nRows not written: [05]\n0001FA0500000000: the controller refused it (E)");
 }
 
 void ListTabsTest::failedRowsDoNotStopTheWrite()

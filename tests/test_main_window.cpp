@@ -383,7 +383,7 @@ void MainWindowTest::serialControllerWhoseClockFailsIsDroppedAtNextGet()
     QVERIFY(!Link().DeviceIdentified());
     QVERIFY(!Find<QPushButton>("btnGet")->isEnabled());
     QVERIFY(!Find<QPushButton>("btnParameter")->isEnabled());
-    QCOMPARE(Status(), QStringLiteral("Communication Error!"));
+    QCOMPARE(Status(), QStringLiteral("Communication Error!  no connection is open"));
     QCOMPARE(m_window->findChild<BlinkingIndicator *>(QStringLiteral("shpStatus"))->Colour(), BlinkingIndicator::Red());
 #endif
 }
@@ -416,7 +416,7 @@ void MainWindowTest::acceptsSerialAndVersionByLength()
     QCOMPARE(Link().DeviceIdentified(), identified);
     QCOMPARE(Status().startsWith(kPrefix + QStringLiteral("Communication ok.")), identified);
     if (!identified) {
-        QCOMPARE(Status(), kPrefix + QStringLiteral("Communication Error!"));
+        QCOMPARE(Status(), kPrefix + QStringLiteral("Communication Error!  the reply was not the one expected"));
         VerifyIdentityCleared();
     } else {
         QCOMPARE(Find<QLabel>("pnlSerial")->text(), QString::fromLatin1(serial));
@@ -440,7 +440,9 @@ void MainWindowTest::refusedTcpConnectionReportsErrorWithoutPrefix()
     Store(QStringLiteral("NetNo"), int(closedPort));
     StartWindow();
     Click("btnTcpConnect");
-    QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("Communication Error!"), kIdentifyWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Status(),
+                              QStringLiteral("Communication Error!  the connection to 127.0.0.1:%1 was refused").arg(closedPort),
+                              kIdentifyWaitMs);
     WaitIdle();
     QVERIFY(!Link().DeviceIdentified());
     QVERIFY(!Find<QPushButton>("btnGet")->isEnabled());
@@ -461,7 +463,7 @@ void MainWindowTest::silentTcpControllerGivesUpAtConnectLimit()
     StartWindow();
     Click("btnTcpConnect");
     WaitIdle();
-    QCOMPARE(Status(), kPrefix + QStringLiteral("Communication Error!"));
+    QCOMPARE(Status(), kPrefix + QStringLiteral("Communication Error!  the controller did not reply"));
     QVERIFY(!Link().IsOpen());
     QVERIFY(!Link().DeviceIdentified());
     // The limit cut the identification short: its two passes alone send 18 requests.
@@ -497,7 +499,9 @@ void MainWindowTest::droppedTcpConnectionReturnsToNotConnected()
     QTRY_VERIFY_WITH_TIMEOUT(Link().DeviceIdentified() && !m_window->IsConnecting(), kIdentifyWaitMs);
     QCOMPARE(Find<QLabel>("pnlSerial")->text(), QStringLiteral("44000001"));
     Click("btnGet");
-    QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("Communication Error!"), kIdentifyWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Status(),
+                              QStringLiteral("Communication Error!  the connection to 127.0.0.1:%1 was lost").arg(c.server.TcpPort()),
+                              kIdentifyWaitMs);
     QVERIFY(!Link().DeviceIdentified());
     VerifyIdentityCleared();
     QVERIFY(Find<QPushButton>("btnTcpConnect")->isEnabled());
@@ -530,7 +534,7 @@ void MainWindowTest::clockButtons()
     Click("btnGet");
     QVERIFY(!Link().DeviceIdentified());
     QVERIFY(!Link().IsOpen());
-    QCOMPARE(Status(), QStringLiteral("Communication Error!"));
+    QCOMPARE(Status(), QStringLiteral("Communication Error!  the controller refused it (A)"));
     VerifyIdentityCleared();
 }
 
@@ -688,8 +692,9 @@ void MainWindowTest::setIdButton()
     Click("btnSetID");
     QVERIFY(c.Requests().isEmpty());
     QCOMPARE(m_dialogs.messages.size(), 1);
-    QCOMPARE(m_dialogs.messages[0].text, QStringLiteral("Error!"));
+    QCOMPARE(m_dialogs.messages[0].text, QStringLiteral("Error!\nno serial number is known: connect first"));
     QCOMPARE(m_dialogs.messages[0].caption, QStringLiteral("System Message"));
+    QCOMPARE(m_dialogs.messages[0].icon, QMessageBox::Warning);
 
     Find<QLineEdit>("edComSerial")->setText(QStringLiteral("44000001"));
     Find<QLineEdit>("edSetID")->setText(QStringLiteral("7"));
@@ -921,7 +926,7 @@ void MainWindowTest::languageButtonsRelabel()
     Find<QTabWidget>("pcConnection")->setCurrentWidget(Find<QWidget>("tsUdp"));
     Click("btnUdpConnect");
     WaitIdle();
-    QCOMPARE(Status(), kPrefix + QStringLiteral("通訊錯誤!"));
+    QCOMPARE(Status(), kPrefix + QStringLiteral("通訊錯誤!  回應內容不符預期"));
 
     Click("btnSChinese");
     QCOMPARE(Find<QPushButton>("btnComConnect")->text(), Text(text::kConnectButton, kSimplifiedChinese));

@@ -109,19 +109,19 @@ void ParameterWindowTest::readsShowReplies_data()
 
     QTest::newRow("item 14 reply 30 is not offered")
         << "btn114" << &records::kPinLockTime << 14 << QByteArray("30")
-        << "cbx14=<none>;mem_system_save=AF1430" << "Error!";
+        << "cbx14=<none>;mem_system_save=AF1430" << "Error!\n0001AF14: the reply was not the one expected";
     QTest::newRow("item 14 reply 0030") << "btn114" << &records::kPinLockTime << 14 << QByteArray("0030")
                                         << "cbx14=0030;mem_system_save=" << "OK!";
     QTest::newRow("item 76 on the module tab") << "btn176" << &records::kModulePlusMode << 76 << QByteArray("0")
                                                << "cbx76=0" << "OK!";
     QTest::newRow("unanswered item") << "btn111" << &records::kSameCardTime << 11 << QByteArray()
-                                     << "cbx11=<none>;mem_system_save=" << "Error!";
+                                     << "cbx11=<none>;mem_system_save=" << "Error!\n0001AF11: the controller refused it (D)";
     QTest::newRow("port 4A 1002") << "btnAE100" << &records::kSerialPorts << 0 << QByteArray("1002")
                                   << "cbxBaudRate4A=19200,e,8,1" << "OK!";
     QTest::newRow("port 4R 0801") << "btnAE101" << &records::kSerialPorts << 1 << QByteArray("0801")
                                   << "cbxBaudRate4R=9600,n,8,1" << "OK!";
     QTest::newRow("port 4A 0100 is 600 baud, not offered")
-        << "btnAE100" << &records::kSerialPorts << 0 << QByteArray("0100") << "cbxBaudRate4A=<none>" << "Error!";
+        << "btnAE100" << &records::kSerialPorts << 0 << QByteArray("0100") << "cbxBaudRate4A=<none>" << "Error!\n0001AE00: the reply was not the one expected";
     QTest::newRow("push buttons 012100003004")
         << "btnJG_Get" << &records::kPushButtons << 1 << QByteArray("012100003004")
         << QString::fromUtf8("cbxJG101=0、Controll;cbxJG102=Channel #12;cbxJG201=1、Module #1;cbxJG202=\u3000;"
@@ -129,19 +129,19 @@ void ParameterWindowTest::readsShowReplies_data()
         << "OK!";
     QTest::newRow("push buttons of 15 characters")
         << "btnJG_Get" << &records::kPushButtons << 1 << QByteArray("012100003004000")
-        << "cbxJG101=<none>;cbxJG102=<none>;cbxJG402=<none>;mem_system_save=" << "Error!";
+        << "cbxJG101=<none>;cbxJG102=<none>;cbxJG402=<none>;mem_system_save=" << "Error!\n0001JG: the reply was not the one expected";
     QTest::newRow("Wiegand 12X0") << "btnGetWie" << &records::kWiegandIds << 71 << QByteArray("12X0")
                                   << "edWie1=ID 1;edWie2=ID 2;edWie3=Disable;edWie4=Disable" << "OK!";
     QTest::newRow("Wiegand unanswered") << "btnGetWie" << &records::kWiegandIds << 71 << QByteArray()
-                                        << "edWie1=<none>;edWie4=<none>" << "Error!";
+                                        << "edWie1=<none>;edWie4=<none>" << "Error!\n0001AF71: the controller refused it (D)";
     QTest::newRow("keypad 81") << "btn177" << &records::kKeypadMask << 77 << QByteArray("81")
                                << "chkKeypad1=1;chkKeypad2=0;chkKeypad7=0;chkKeypad8=1" << "OK!";
     QTest::newRow("keypad unanswered checks all")
         << "btn177" << &records::kKeypadMask << 77 << QByteArray() << "chkKeypad1=1;chkKeypad2=1;chkKeypad8=1"
-        << "Error!";
+        << "Error!\n0001AF77: the controller refused it (D)";
     QTest::newRow("keypad reply that is no number: boxes kept, failure shown")
         << "btn177" << &records::kKeypadMask << 77 << QByteArray("G1")
-        << "chkKeypad1=1;chkKeypad8=1;mem_system_save=AF77G1" << "Error!";
+        << "chkKeypad1=1;chkKeypad8=1;mem_system_save=AF77G1" << "Error!\n0001AF77: the reply was not the one expected";
     QTest::newRow("module table A11B21E31") << "btnGetModule" << static_cast<const RecordShape *>(nullptr) << 0 << QByteArray("A11B21E31")
                                             << "moModule=QXRDS1 ID:1|QMDIDO-1S ID:2|QMPRINT ID:3" << "OK!";
     QTest::newRow("controller ID") << "btnGetID" << static_cast<const RecordShape *>(nullptr) << 0 << QByteArray()
@@ -185,7 +185,7 @@ void ParameterWindowTest::writesSendRecords_data()
                                           << "";
     QTest::newRow("controller ID 12") << "edSetID=12" << "btnSetID" << "0001AC0012" << "OK!" << "edSetID=0012";
     // 0000 is the broadcast address, no controller's own.
-    QTest::newRow("controller ID 0000") << "edSetID=0000" << "btnSetID" << "" << "Error!" << "edSetID=0000";
+    QTest::newRow("controller ID 0000") << "edSetID=0000" << "btnSetID" << "" << "Error!\nNothing was written to the controller." << "edSetID=0000";
     QTest::newRow("keypad readers 1, 2 and 8")
         << "chkKeypad1=1;chkKeypad2=1;chkKeypad3=0;chkKeypad4=0;chkKeypad5=0;chkKeypad6=0;chkKeypad7=0;chkKeypad8=1"
         << "btn277" << "0001AF7783" << "OK!" << "";
@@ -194,14 +194,14 @@ void ParameterWindowTest::writesSendRecords_data()
                                  << "btn277" << "0001AF7700" << "OK!" << "";
     QTest::newRow("module bus ID") << "cmbMDType=QXRDS1/S5/L5;edMDSN=10230001;edMDID=2" << "btnSetMDID"
                                    << "0001DDA0C102300012" << "OK!" << "";
-    QTest::newRow("module serial number too short") << "edMDSN=1023" << "btnSetMDID" << "" << "Error!" << "";
+    QTest::newRow("module serial number too short") << "edMDSN=1023" << "btnSetMDID" << "" << "Error!\nNothing was written to the controller." << "";
     QTest::newRow("Wiegand IDs") << "edWie3=ID 8" << "btnSetWie" << "0001AF711280" << "OK!" << "";
-    QTest::newRow("Wiegand box without selection") << "edWie2=<none>" << "btnSetWie" << "" << "Error!" << "";
+    QTest::newRow("Wiegand box without selection") << "edWie2=<none>" << "btnSetWie" << "" << "Error!\nNothing was written to the controller." << "";
     QTest::newRow("item 11") << "cbx11=255" << "btn211" << "0001AF11255" << "OK!" << "";
-    QTest::newRow("item box without selection") << "cbx14=<none>" << "btn214" << "" << "Error!" << "";
+    QTest::newRow("item box without selection") << "cbx14=<none>" << "btn214" << "" << "Error!\nNothing was written to the controller." << "";
     QTest::newRow("push buttons as designed") << "" << "btnJG_Set" << "0001JG001001001001" << "OK!" << "";
-    QTest::newRow("push button without selection") << "cbxJG202=<none>" << "btnJG_Set" << "" << "Error!" << "";
-    QTest::newRow("port box without selection") << "cbxBaudRate4A=<none>" << "btnAE200" << "" << "Error!" << "";
+    QTest::newRow("push button without selection") << "cbxJG202=<none>" << "btnJG_Set" << "" << "Error!\nNothing was written to the controller." << "";
+    QTest::newRow("port box without selection") << "cbxBaudRate4A=<none>" << "btnAE200" << "" << "Error!\nNothing was written to the controller." << "";
     QTest::newRow("item 73 lowest value") << "cbx73=001" << "btn273" << "0001AF73001" << "OK!" << "";
 }
 
@@ -270,7 +270,10 @@ void ParameterWindowTest::refusedCommandIsTriedFiveTimes()
     m_sim.controller->SetForcedRefusals({{"AF", 'E'}});
     Click(QStringLiteral("btn101"));
     QCOMPARE(m_sim.Requests(), QStringList(5, QStringLiteral("0001AF01")));
-    QCOMPARE(m_sim.MessageTexts(), QStringList{"Error!"});
+    // The fixed first line, then which command failed and why, as a warning.
+    QCOMPARE(m_sim.MessageTexts(), QStringList{"Error!\n0001AF01: the controller refused it (E)"});
+    QCOMPARE(m_sim.dialogs->messages.first().icon, QMessageBox::Warning);
+    QCOMPARE(m_sim.dialogs->messages.first().caption, QStringLiteral("System Message"));
     QCOMPARE(StateOf(Control(QStringLiteral("cbx01"))), QString::fromLatin1(kNone));
 }
 
@@ -291,7 +294,9 @@ void ParameterWindowTest::plugAndPlayWaitsAndReports()
     m_sim.controller->SetForcedRefusals({{"AZ", 'E'}});
     const ScopedTestWaits longWait({.plugAndPlayWait = std::chrono::seconds(60)});
     Click(QStringLiteral("btnModulePnP"));
-    QCOMPARE(m_sim.MessageTexts(), (QStringList{"OK!", "Error!"}));
+    QCOMPARE(m_sim.MessageTexts(), (QStringList{"OK!", "Error!\n0001AZ01: the controller refused it (E)"}));
+    QCOMPARE(m_sim.dialogs->messages.first().icon, QMessageBox::Information);
+    QCOMPARE(m_sim.dialogs->messages.last().icon, QMessageBox::Warning);
     QVERIFY(!progress->isVisible());
 }
 
@@ -314,12 +319,13 @@ void ParameterWindowTest::pinReadStopsOnlyItsOwnKind()
     QCOMPARE(StateOf(Control(QStringLiteral("edtDuressPin04"))), QStringLiteral("0000"));
     QCOMPARE(StateOf(Control(QStringLiteral("edtOpenPin16"))), QStringLiteral("9876"));
     // A PIN that could not be read is a failed read, whichever kind it is.
-    QCOMPARE(m_sim.MessageTexts(), QStringList{"Error!"});
+    const QString failed = QStringLiteral("Error!\n0001BD03: the controller refused it (D)");
+    QCOMPARE(m_sim.MessageTexts(), QStringList{failed});
 
     m_sim.SetRecord(records::kAntiForcedPins, 3, "3333");
     Click(QStringLiteral("btnPin_GetPin"));
     QCOMPARE(StateOf(Control(QStringLiteral("edtDuressPin04"))), QStringLiteral("4444"));
-    QCOMPARE(m_sim.MessageTexts(), (QStringList{"Error!", "OK!"}));
+    QCOMPARE(m_sim.MessageTexts(), (QStringList{failed, "OK!"}));
     QCOMPARE(StateOf(Control(QStringLiteral("mem_pin_save"))), QString());
     QVERIFY(Control(QStringLiteral("pcMain"))->isEnabled());
 }
@@ -342,7 +348,7 @@ void ParameterWindowTest::pinWritesPaddedAndStopsOnlyItsOwnKind()
     expected << QStringList(5, QStringLiteral("0001BD020000")) << "0001BE00010000" << "0001BE00020000"
              << QStringList(5, QStringLiteral("0001BE00030000"));
     QCOMPARE(m_sim.Requests(), expected);
-    QCOMPARE(m_sim.MessageTexts(), (QStringList{"OK!", "Error!"}));
+    QCOMPARE(m_sim.MessageTexts(), (QStringList{"OK!", "Error!\n0001BD020000: the controller refused it (C)"}));
 }
 
 void ParameterWindowTest::pinsReadOnOpeningAndWhenTheTabIsShown()

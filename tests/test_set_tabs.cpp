@@ -156,7 +156,9 @@ void SetTabsTest::failedPartStopsTheSetsChain()
     // A read starts the DI inputs from their first items.
     Control<QComboBox>(QStringLiteral("cmbDiSet_SensorCH1"))->setCurrentIndex(3);
     Click(get);
-    QCOMPARE(m_sim.MessageTexts(), QStringList{"Error!"});
+    // The part that failed is named, with why.
+    const QString why = data.isEmpty() ? QStringLiteral("the controller refused it (D)") : QStringLiteral("the reply was not the one expected");
+    QCOMPARE(m_sim.MessageTexts(), QStringList{QStringLiteral("Error!\n0001%1: %2").arg(sent.last(), why)});
     // A refused read is tried five times.
     QStringList parts = Sent({"EA", "EB", "EC", "OA", "OB", "OC", "NA", "NB", "NC"});
     parts.removeDuplicates();
@@ -321,7 +323,7 @@ void SetTabsTest::referencesNeverReadAreNotWritten()
     QCOMPARE(Sent({"EA", "EB", "EC"}), QStringList());
     const QStringList messages = m_sim.MessageTexts();
     QCOMPARE(messages.size(), 2);
-    QCOMPARE(messages[0], QStringLiteral("Error!"));
+    QCOMPARE(messages[0], QStringLiteral("Error!\n0001EB01: the controller refused it (D)"));
     QStringList lines = messages[1].split(QLatin1Char('\n'));
     QCOMPARE(lines.takeFirst(), QStringLiteral("Error!"));
     QCOMPARE(lines.takeLast(), QStringLiteral("Nothing was written to the controller."));

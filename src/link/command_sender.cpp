@@ -25,4 +25,10 @@ TransactionReply SendWithRetry(const QByteArray &command, const QByteArray &echo
     return reply;
 }
 
+CommandFailure FailureOf(const QByteArray &command, TransactionResult result)
+{
+    const DeviceLink &link = Link();
+    return {link.CurrentDeviceId() + command, result, result == kNothingExchanged ? link.LastFault() : LinkFault{}};
+}
+
 } // namespace doralix

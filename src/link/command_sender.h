@@ -2,6 +2,7 @@
 // Sending one controller command with the usual retries: the device address
 // in front, the echo skipped in the reply, several attempts until a good reply.
 
+#include "link/link_fault.h"
 #include "link/protocol_waits.h"
 #include "link/transaction_result.h"
 
@@ -20,5 +21,10 @@ struct RetryPolicy
 // only a good reply counts as success, refusals included in the failures
 // retried.
 TransactionReply SendWithRetry(const QByteArray &command, const QByteArray &echo, RetryPolicy policy = {});
+
+// The failure of `command` (the text after the address) that just ended in
+// `result`: the address put in front, and the link's reason when nothing
+// was exchanged. Taken right after the command, before another exchange.
+CommandFailure FailureOf(const QByteArray &command, TransactionResult result);
 
 } // namespace doralix

@@ -81,6 +81,8 @@ void DeviceLink::Adopt(Transport *transport, LinkKind kind)
     qCInfo(lcLink).noquote() << "opened" << transport->Describe();
     m_transport = transport;
     m_kind = kind;
+    m_fault = {};
+    m_lastResult = kNothingExchanged;
     m_busy = false;
     m_guard.Reset();
     ++m_generation;
@@ -119,12 +121,15 @@ void DeviceLink::CloseLink()
 bool DeviceLink::OpenSerialLink(int portNumber, const QString &modeString)
 {
     CloseLink();
-    if (portNumber < 1)
+    if (portNumber < 1) {
+        NoteFault(LinkFault::Kind::NoPortSelected, {});
         return false;
+    }
     QString error;
     auto port = OpenComPort(portNumber, modeString, &error);
     if (!port) {
         qCInfo(lcLink) << "COM" << portNumber << "cannot be opened:" << error;
+        NoteFault(LinkFault::Kind::PortUnavailable, QStringLiteral("COM%1").arg(portNumber));
         return false;
     }
     Adopt(new SerialTransport(std::move(port), this), LinkKind::Serial);
@@ -138,6 +143,7 @@ bool DeviceLink::OpenSerialDevice(const QString &device, const QString &modeStri
     auto port = doralix::OpenSerialDevice(device, modeString, &error);
     if (!port) {
         qCInfo(lcLink) << device << "cannot be opened:" << error;
+        NoteFault(LinkFault::Kind::PortUnavailable, device);
         return false;
     }
     Adopt(new SerialTransport(std::move(port), this), LinkKind::Serial);
@@ -148,11 +154,35 @@ bool DeviceLink::OpenTcpLink(const QString &host, quint16 port)
 {
     CloseLink();
     auto *tcp = new TcpTransport(host, port, this);
+    connect(tcp, &TcpTransport::Connected, this, [this, tcp] {
+        qCInfo(lcLink) << "tcp connected";
+        if (tcp == m_transport)
+            m_fault = {};
+    });
+    connect(tcp, &TcpTransport::ErrorOccurred, this, [this, tcp](const QString &text) {
+        qCInfo(lcLink) << "tcp:" << text;
+        if (tcp != m_transport)
+            return;
+        switch (tcp->LastSocketError()) {
+        case QAbstractSocket::ConnectionRefusedError:
+            NoteFault(LinkFault::Kind::ConnectionRefused, TcpTarget());
+            break;
+        case QAbstractSocket::HostNotFoundError:
+            NoteFault(LinkFault::Kind::HostNotFound, tcp->Host());
+            break;
+        default:
+            NoteFault(tcp->WasConnected() ? LinkFault::Kind::ConnectionLost : LinkFault::Kind::ConnectionFailed, TcpTarget());
+            break;
+        }
+    });
+    connect(tcp, &TcpTransport::Disconnected, this, [this, tcp] {
+        if (tcp == m_transport && m_fault.kind == LinkFault::Kind::None)
+            NoteFault(LinkFault::Kind::ConnectionLost, TcpTarget());
+    });
+    // Connected after the fault is noted, so whoever hears of the error can ask why.
     connect(tcp, &TcpTransport::Connected, this, &DeviceLink::TcpConnected);
     connect(tcp, &TcpTransport::Disconnected, this, &DeviceLink::TcpDisconnected);
     connect(tcp, &TcpTransport::ErrorOccurred, this, &DeviceLink::TcpError);
-    connect(tcp, &TcpTransport::Connected, this, [] { qCInfo(lcLink) << "tcp connected"; });
-    connect(tcp, &TcpTransport::ErrorOccurred, this, [](const QString &text) { qCInfo(lcLink) << "tcp:" << text; });
     Adopt(tcp, LinkKind::Tcp);
     m_lastTcpActivity = QDateTime::currentDateTimeUtc();
     tcp->Connect();
@@ -166,6 +196,7 @@ bool DeviceLink::OpenUdpLink(const QString &host, quint16 destinationPort, quint
     if (!udp->Activate()) {
         qCInfo(lcLink) << "UDP port" << localPort << "cannot be bound";
         delete udp;
+        NoteFault(LinkFault::Kind::PortUnavailable, QStringLiteral("UDP %1").arg(localPort));
         return false;
     }
     Adopt(udp, LinkKind::Udp);
@@ -174,10 +205,14 @@ bool DeviceLink::OpenUdpLink(const QString &host, quint16 destinationPort, quint
 
 bool DeviceLink::EnsureLinkOpen()
 {
-    if (!m_transport)
+    if (!m_transport) {
+        NoteUnusableLink();
         return false;
+    }
     switch (m_kind) {
     case LinkKind::Serial:
+        if (!m_transport->IsUsable())
+            NoteUnusableLink();
         return m_transport->IsUsable();
     case LinkKind::Tcp: {
         auto *tcp = qobject_cast<TcpTransport *>(m_transport.data());
@@ -201,6 +236,7 @@ bool DeviceLink::EnsureLinkOpen()
             return false;
         if (!udp->IsActive()) {
             if (!udp->Activate()) {
+                NoteFault(LinkFault::Kind::PortUnavailable, QStringLiteral("UDP %1").arg(udp->LocalPort()));
                 DropTransport();
                 return false;
             }
@@ -221,8 +257,10 @@ void DeviceLink::DatagramReceived(const QByteArray &bytes)
 
 TransactionReply DeviceLink::Transact(const QByteArray &text, int skipCount)
 {
-    if (m_busy)
+    if (m_busy) {
+        NoteFault(LinkFault::Kind::Busy, {});
         return {kNothingExchanged, {}};
+    }
     m_busy = true;
     const bool traced = isSignalConnected(QMetaMethod::fromSignal(&DeviceLink::Exchanged));
     // The frames are kept only for someone who looks at them.
@@ -232,8 +270,11 @@ TransactionReply DeviceLink::Transact(const QByteArray &text, int skipCount)
         timer.start();
     QByteArray raw;
     m_replyData.clear();
+    m_exchangeAbandoned = false;
     TransactionReply reply = Exchange(text, skipCount, watched ? &raw : nullptr);
     m_replyData = reply.data;
+    if (!m_exchangeAbandoned)
+        m_lastResult = reply.result;
     m_busy = false;
     if (watched) {
         const qint64 microseconds = timer.nsecsElapsed() / 1000;
@@ -246,22 +287,28 @@ TransactionReply DeviceLink::Transact(const QByteArray &text, int skipCount)
 
 TransactionReply DeviceLink::Exchange(const QByteArray &text, int skipCount, QByteArray *rawReply)
 {
-    if (!m_transport)
+    if (!m_transport) {
+        NoteUnusableLink();
         return {kNothingExchanged, {}};
+    }
     if (m_kind == LinkKind::Tcp) {
         m_lastTcpActivity = QDateTime::currentDateTimeUtc();
         if (!m_transport->IsUsable()) {
+            NoteUnusableLink();
             EnsureLinkOpen();
             return {kNothingExchanged, {}};
         }
     } else if (!m_transport->IsUsable()) {
+        NoteUnusableLink();
         return {kNothingExchanged, {}};
     }
 
     // A text that does not fit the frame buffer is refused here, never sent.
     const QByteArray frame = EncodeRequest(text);
-    if (frame.isEmpty())
+    if (frame.isEmpty()) {
+        NoteFault(LinkFault::Kind::RequestTooLong, {});
         return {kNothingExchanged, {}};
+    }
 
     const EchoSpan request = EchoOf(text, skipCount);
     if (m_guard.NeedsFence(text, request)) {
@@ -385,17 +432,54 @@ TransactionResult DeviceLink::EndedWithoutReply(WaitEnd end)
         // A TCP connection that drops or refuses a frame is re-established;
         // a serial port or UDP endpoint that cannot send reports no reply.
         if (m_kind == LinkKind::Tcp) {
+            NoteFault(LinkFault::Kind::ConnectionLost, TcpTarget());
             EnsureLinkOpen();
             return kNothingExchanged;
         }
+        if (end == WaitEnd::Lost)
+            NoteFault(LinkFault::Kind::PortUnavailable, m_transport ? m_transport->Describe() : QString());
         return end == WaitEnd::Lost ? kNothingExchanged : kNoReply;
     case WaitEnd::Replaced:
+        // Someone closed or replaced the link on purpose: no finding about
+        // the link, so what was found before stays the last word.
+        m_exchangeAbandoned = true;
         return kNothingExchanged;
     case WaitEnd::Done:
     case WaitEnd::TimedOut:
         break;
     }
     return kNoReply;
+}
+
+void DeviceLink::NoteUnusableLink()
+{
+    using Kind = LinkFault::Kind;
+    // A failed open or a TCP error already names the cause; keep it.
+    switch (m_fault.kind) {
+    case Kind::NoPortSelected:
+    case Kind::PortUnavailable:
+    case Kind::ConnectionRefused:
+    case Kind::HostNotFound:
+    case Kind::ConnectionFailed:
+    case Kind::ConnectionLost:
+        return;
+    case Kind::None:
+    case Kind::Busy:
+    case Kind::NoLink:
+    case Kind::NotConnected:
+    case Kind::RequestTooLong:
+        break;
+    }
+    if (m_transport && m_kind == LinkKind::Tcp)
+        NoteFault(Kind::NotConnected, TcpTarget());
+    else
+        NoteFault(Kind::NoLink, {});
+}
+
+QString DeviceLink::TcpTarget() const
+{
+    const auto *tcp = qobject_cast<const TcpTransport *>(m_transport.data());
+    return tcp ? QStringLiteral("%1:%2").arg(tcp->Host()).arg(tcp->Port()) : QString();
 }
 
 DeviceLink::WaitEnd DeviceLink::Wait(std::chrono::milliseconds timeout, const Feed &feed)

@@ -3,6 +3,7 @@
 // request/reply exchange every window uses (Transact).
 
 #include "link/transaction_result.h"
+#include "link/link_fault.h"
 #include "link/frame_codec.h"
 #include "link/protocol_waits.h"
 #include "link/reply_guard.h"
@@ -83,6 +84,14 @@ public:
     bool IsTcpActive() const;
     bool IsTcpConnected() const;
 
+    // Why the latest exchange exchanged nothing (result 0), the latest
+    // EnsureLinkOpen failed or the latest open failed; kept through CloseLink
+    // and cleared by the next successful open.
+    const LinkFault &LastFault() const { return m_fault; }
+    // The result of the latest exchange; 0 as well after a failed open or
+    // EnsureLinkOpen (LastFault says why).
+    TransactionResult LastResult() const { return m_lastResult; }
+
     void SetWaitStrategy(WaitStrategy strategy) { m_waitStrategy = strategy; }
     // The requests whose late replies are still kept apart (see LineGuard).
     const LineGuard &Guard() const { return m_guard; }
@@ -126,6 +135,15 @@ private:
     // that no reply owed to an earlier request can be taken for `next`'s.
     WaitEnd Fence(const EchoSpan &next);
     TransactionResult EndedWithoutReply(WaitEnd end);
+    // Records why nothing could be exchanged on the link as it is now.
+    void NoteUnusableLink();
+    void NoteFault(LinkFault::Kind kind, const QString &where)
+    {
+        m_fault = {kind, where};
+        m_lastResult = kNothingExchanged;
+    }
+    // Where the TCP link leads: "host:port".
+    QString TcpTarget() const;
     TransactionReply Exchange(const QByteArray &text, int skipCount, QByteArray *rawReply);
 
     QPointer<Transport> m_transport;
@@ -137,6 +155,10 @@ private:
     QByteArray m_replyData;
     QByteArray m_currentDeviceId = "0001";
     QDateTime m_lastTcpActivity;
+    LinkFault m_fault;
+    TransactionResult m_lastResult = kNothingExchanged;
+    // The exchange running now ended because the link was closed or replaced.
+    bool m_exchangeAbandoned = false;
     WaitStrategy m_waitStrategy = WaitStrategy::EventDriven;
     // Bumped by every open and close, so a wait notices the link changing under it.
     quint64 m_generation = 0;

@@ -1,10 +1,32 @@
 #include "platform/dialogs.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 
 namespace doralix {
 
 namespace {
+
+// A title bar holds the window icon and three buttons (minimise, maximise,
+// close) besides its text, each about a square of the bar's height.
+constexpr int kTitleBarItems = 4;
+constexpr int kTitleBarPadding = 12; // above and below the caption text together
+constexpr int kTitleTextMargins = 24;
+
+// Widens `box` so that its caption is not cut: a message box sizes itself
+// to its text alone, and a short text ("OK!") leaves a caption like
+// "System Message" cut to "Sy...ge".
+void FitCaption(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const int width = CaptionFittingWidth(box.windowTitle(), box.font());
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 class RealDialogs : public DialogService
 {
@@ -13,6 +35,7 @@ public:
     {
         QMessageBox box(request.icon, request.caption, request.text, request.buttons, request.parent);
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        FitCaption(box);
         if (request.defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(request.defaultButton);
         return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -36,6 +59,15 @@ RealDialogs g_realDialogs;
 DialogService *g_service = nullptr;
 
 } // namespace
+
+int CaptionFittingWidth(const QString &caption, const QFont &font)
+{
+    QFont title = font;
+    title.setBold(true);
+    const QFontMetrics metrics(title);
+    const int barHeight = metrics.height() + kTitleBarPadding;
+    return metrics.horizontalAdvance(caption) + kTitleTextMargins + kTitleBarItems * barHeight;
+}
 
 DialogService &Dialogs()
 {

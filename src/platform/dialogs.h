@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QFont;
 class QWidget;
 
 namespace doralix {
@@ -46,6 +47,11 @@ public:
 DialogService &Dialogs();
 // Installs a replacement (not owned); null puts the real dialogs back.
 void SetDialogService(DialogService *service);
+
+// The width a message box needs so that its window caption, drawn in a
+// title bar with `font` (made bold, as title bars mostly are), is shown
+// whole beside the title bar's icon and buttons.
+int CaptionFittingWidth(const QString &caption, const QFont &font);
 
 // Shorthands.
 QMessageBox::StandardButton ShowMessage(QWidget *parent, const QString &caption, const QString &text,

@@ -20,14 +20,8 @@ namespace doralix::cards {
 
 namespace {
 
-constexpr int kLineDigits = 4;
 constexpr int kCardNoDigits = 7;
 constexpr int kSecondsDigits = 8;
-
-QString LinePosition(int position, int count)
-{
-    return ZeroFilled(position, kLineDigits) + QStringLiteral(" / ") + ZeroFilled(count, kLineDigits);
-}
 
 } // namespace
 
@@ -79,7 +73,7 @@ void AppendCardFileLines(const QStringList &lines, CardTable &table, CardPresenc
             table.Append(CardRecord{});
         }
         if (monitor)
-            monitor->Status(QString(QChar(kFullWidthSpace)) + LinePosition(i + 1, count));
+            monitor->Status(QString(QChar(kFullWidthSpace)) + monitor->FileLine(i + 1, count));
     }
 }
 
@@ -102,7 +96,7 @@ bool SaveCardFile(const QString &path, const CardTable &table, QString *error, T
             chunk.clear();
         }
         if (monitor)
-            monitor->Status(QString(QChar(kFullWidthSpace)) + LinePosition(i + 1, count));
+            monitor->Status(QString(QChar(kFullWidthSpace)) + monitor->FileLine(i + 1, count));
     }
     file.write(chunk);
     if (monitor)
@@ -144,7 +138,6 @@ FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &mon
     FileSendOutcome outcome;
     QElapsedTimer clock;
     clock.start();
-    const QString label = monitor.Label(ProgressLabel::Writing);
     const AttemptRule rule{kCardAttempts, kCardFileAttemptPause, false};
     const int count = int(lines.size());
     AnswerWatch answers(kUnansweredCardFileLines);
@@ -156,7 +149,8 @@ FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &mon
         }
         const QStringList fields = SplitCardFileLine(lines[i]);
         const int cardNo = fields.isEmpty() ? 0 : ParseNumber(fields.first(), 0);
-        monitor.Progress(++position, ProgressLine(label, cardNo, kCardNoDigits, clock.elapsed() / 1000, kSecondsDigits));
+        monitor.Progress(++position, monitor.CardLine(ProgressLabel::Writing, cardNo, kCardNoDigits, clock.elapsed() / 1000,
+                                                      kSecondsDigits));
         if (const auto record = CardFileLineWriteRecord(lines[i])) {
             const TransactionResult result = SendCardCommand(cmd::WriteCard, *record, rule, &monitor).result;
             if (result == kGoodReply) {
@@ -181,7 +175,7 @@ FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &mon
             outcome.badLines.append(BadCard{i + 1, fields.value(0), CardFileLineSendProblems(lines[i])});
             ++outcome.linesSkipped;
         }
-        monitor.Status(LinePosition(i + 1, count));
+        monitor.Status(monitor.FileLine(i + 1, count));
     }
     return outcome;
 }

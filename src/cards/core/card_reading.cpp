@@ -72,7 +72,6 @@ ReadOutcome ReadCardRange(int first, int last, const std::function<void(const Ca
                           TransferMonitor &monitor)
 {
     ReadOutcome outcome;
-    const QString label = monitor.Label(ProgressLabel::Reading);
     const AttemptRule rule{kCardAttempts, kCardReadAttemptPause, false};
     AnswerWatch answers(kUnansweredCardNumbers);
     QElapsedTimer clock;
@@ -81,7 +80,7 @@ ReadOutcome ReadCardRange(int first, int last, const std::function<void(const Ca
     for (int n = first; n <= last; ++n) {
         outcome.lastCardNo = n;
         ++outcome.numbersAsked;
-        monitor.Progress(n, ProgressLine(label, n, kProgressDigits, clock.elapsed() / 1000, kProgressDigits));
+        monitor.Progress(n, monitor.CardLine(ProgressLabel::Reading, n, kProgressDigits, clock.elapsed() / 1000, kProgressDigits));
         ReadReply reply;
         const TransactionResult result =
             SendCardCommand(cmd::ReadCard, CardNumberText(n), rule, &monitor, [&](const QByteArray &data) {

@@ -35,6 +35,11 @@ public:
     QString Label(ProgressLabel label) const override { return m_inner.Label(label); }
     void Progress(int, const QString &line) override { m_inner.Progress(++m_position, line); }
     void Status(const QString &line) override { m_inner.Status(line); }
+    QString CardLine(ProgressLabel label, qint64 cardNo, int numberDigits, qint64 seconds, int secondsDigits) const override
+    {
+        return m_inner.CardLine(label, cardNo, numberDigits, seconds, secondsDigits);
+    }
+    QString FileLine(int position, int count) const override { return m_inner.FileLine(position, count); }
     bool CancelRequested() const override { return m_inner.CancelRequested(); }
 
 private:
@@ -109,7 +114,6 @@ SyncOutcome RunSync(const SyncPlan &plan, const WriteOptions &options, TransferM
 
     int position = firstPosition + plan.toWrite.Count();
     if (outcome.write.Complete()) {
-        const QString label = monitor.Label(ProgressLabel::DeletingCards);
         QElapsedTimer clock;
         clock.start();
         for (int cardNo : plan.toDelete) {
@@ -117,7 +121,8 @@ SyncOutcome RunSync(const SyncPlan &plan, const WriteOptions &options, TransferM
                 outcome.cancelled = true;
                 break;
             }
-            monitor.Progress(++position, ProgressLine(label, cardNo, kCardNoDigits, clock.elapsed() / 1000, kSecondsDigits));
+            monitor.Progress(++position, monitor.CardLine(ProgressLabel::DeletingCards, cardNo, kCardNoDigits,
+                                                          clock.elapsed() / 1000, kSecondsDigits));
             const TransactionResult result = DeleteCard(cardNo, monitor);
             if (result != kGoodReply) {
                 outcome.deleteFailedCardNo = cardNo;

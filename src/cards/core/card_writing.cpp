@@ -67,7 +67,6 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
     WriteOutcome outcome;
     QElapsedTimer clock;
     clock.start();
-    const QString label = monitor.Label(ProgressLabel::Writing);
     const AttemptRule rule{kCardAttempts, kCardWriteAttemptPause, true};
 
     // Every row is checked before anything is sent: the bad ones are left
@@ -97,8 +96,8 @@ WriteOutcome WriteCards(const CardTable &cards, const WriteOptions &options, Tra
             continue;
         const CardRecord card = cards.Row(i);
         monitor.RowStarted(i);
-        monitor.Progress(++position, ProgressLine(label, ParseNumber(card.cardNo, 0), kCardNoDigits,
-                                                  clock.elapsed() / 1000, kSecondsDigits));
+        monitor.Progress(++position, monitor.CardLine(ProgressLabel::Writing, ParseNumber(card.cardNo, 0), kCardNoDigits,
+                                                      clock.elapsed() / 1000, kSecondsDigits));
         TransactionResult result = kGoodReply;
         int failedRow = i;
         if (options.highSpeed) {

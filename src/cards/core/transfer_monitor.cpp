@@ -31,6 +31,17 @@ void TransferMonitor::Status(const QString &line)
     (void)line;
 }
 
+QString TransferMonitor::CardLine(ProgressLabel label, qint64 cardNo, int numberDigits, qint64 seconds,
+                                  int secondsDigits) const
+{
+    return ProgressLine(Label(label), cardNo, numberDigits, seconds, secondsDigits);
+}
+
+QString TransferMonitor::FileLine(int position, int count) const
+{
+    return ZeroFilled(position, kFileLineDigits) + QStringLiteral(" / ") + ZeroFilled(count, kFileLineDigits);
+}
+
 namespace {
 
 void AppendZeroFilled(QString &out, qint64 value, int digits)

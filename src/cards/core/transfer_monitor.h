@@ -22,11 +22,22 @@ public:
     virtual void Progress(int position, const QString &line);
     // A status line without bar movement (card file lines).
     virtual void Status(const QString &line);
+    // The progress line of one card: the words of `label`, the card number
+    // with at least `numberDigits` digits and the whole seconds elapsed. By
+    // default ProgressLine's "Reading ... 0012 / 0003".
+    virtual QString CardLine(ProgressLabel label, qint64 cardNo, int numberDigits, qint64 seconds,
+                             int secondsDigits) const;
+    // The status after card file line `position` of `count`; by default
+    // "0003 / 0010".
+    virtual QString FileLine(int position, int count) const;
     // The operation is about to send row `index` of the card table.
     virtual void RowStarted(int index) { (void)index; }
     // Polled between cards and, where the operation allows it, after failed attempts.
     virtual bool CancelRequested() const { return false; }
 };
+
+// Card file line numbers in status lines have at least this many digits.
+inline constexpr int kFileLineDigits = 4;
 
 // The full-width space that starts the card file's status lines.
 inline constexpr char16_t kFullWidthSpace = u'\u3000';

@@ -10,6 +10,7 @@
 #include "maintenance/snapshots_window/snapshot_switch.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "shell/catalogue/failure_text.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 #include "shell/fonts/language_font.h"
@@ -472,6 +473,12 @@ void TfrmCardData::ShowSystemMessage(const QString &text)
 {
     if (!SilentMode)
         ShowMessage(this, Text(text::kSystemMessage), text);
+}
+
+void TfrmCardData::ShowFailureMessage(const QString &firstLine, const QString &detail)
+{
+    if (!SilentMode)
+        ShowMessage(this, Text(text::kSystemMessage), WithDetail(firstLine, detail), QMessageBox::Warning);
 }
 
 bool TfrmCardData::AcceptSkippingBadCards(const QList<BadCard> &bad, const QString &unit)

@@ -104,6 +104,9 @@ public:
     void ShowOperationState(const QString &statusLine, int selectRow);
     // A box captioned "System Message" (none under SilentMode).
     void ShowSystemMessage(const QString &text);
+    // A failure: `firstLine` ("Error!", "Error Code:2 Error!"), then what
+    // failed and why on a line of its own, with a warning icon.
+    void ShowFailureMessage(const QString &firstLine, const QString &detail);
     // Panel 0 emptied, `text` in panel 1.
     void ShowStatusLine(const QString &text);
     // Both status panels emptied.

@@ -10,6 +10,7 @@
 #include "cards/window/window_monitor.h"
 #include "link/device_link.h"
 #include "maintenance/snapshots_window/snapshot_step.h"
+#include "shell/catalogue/failure_text.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 #include "shell/confirm/controller_question.h"
@@ -151,16 +152,17 @@ void TfrmCardData::WriteGrid(WindowMonitor &monitor, const WriteOptions &options
     m_lastWrite = m_model->Flag() == CardGridModel::kHoldsCards ? WriteCards(m_model->Cards(), options, monitor)
                                                                  : WriteOutcome{};
     const WriteOutcome &outcome = m_lastWrite;
-    SetStatusText(1, QString::number(outcome.elapsedMs));
+    // Taken before anything else is exchanged: why the write stopped.
+    const LinkFault fault = Link().LastFault();
+    SetStatusText(1, Text(text::kCardsWrittenIn).arg(outcome.cardsSent).arg(outcome.elapsedMs));
     ResetProgress();
     if (outcome.failed) {
-        // The fixed error text, then the row and card it stopped at.
+        // The fixed error text, then the row and card it stopped at and why.
         const CardRecord card = m_model->Cards().Row(outcome.failedRow);
-        ShowSystemMessage(QStringLiteral("Error Code:") + QString::number(outcome.lastResult) + QStringLiteral(" Error!")
-                          + QStringLiteral("\nrow %1, card %2: %3 cards not sent")
-                                .arg(outcome.failedRow + 1)
-                                .arg(card.cardNo)
-                                .arg(outcome.cardsNotSent));
+        const QString where = Text(text::kRowAndCard).arg(outcome.failedRow + 1).arg(card.cardNo);
+        ShowFailureMessage(QStringLiteral("Error Code:") + QString::number(outcome.lastResult) + QStringLiteral(" Error!"),
+                           FailureLine(where, outcome.lastResult, fault) + u'\n'
+                               + Text(text::kCardsNotSent).arg(outcome.cardsNotSent));
     }
 }
 

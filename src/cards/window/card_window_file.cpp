@@ -90,7 +90,7 @@ void TfrmCardData::btnSaveFileClick()
             } else {
                 // The old file is still there: nothing was replaced.
                 SetStatusText(1, QString(QChar(kFullWidthSpace)) + error);
-                ShowSystemMessage(QStringLiteral("Error!"));
+                ShowFailureMessage(QStringLiteral("Error!"), error);
             }
         }
     }

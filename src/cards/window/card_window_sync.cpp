@@ -15,6 +15,7 @@
 #include "cards/window/window_monitor.h"
 #include "link/device_link.h"
 #include "platform/dialogs.h"
+#include "shell/catalogue/failure_text.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 #include "shell/progress/progress_state.h"
@@ -32,10 +33,11 @@ namespace {
 constexpr int kProgressHeadroom = 5;
 constexpr int kBadRowsListed = 15;
 
-// The window's way of naming a failed exchange: "Error Code:2".
+// The window's way of naming a failed exchange: "Error Code:2, the
+// controller did not reply".
 QString ErrorCode(TransactionResult result)
 {
-    return QStringLiteral("Error Code:") + QString::number(result);
+    return QStringLiteral("Error Code:") + QString::number(result) + QStringLiteral(", ") + ResultReason(result);
 }
 
 QString CardLine(const CardRecord &card)

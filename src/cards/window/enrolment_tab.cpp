@@ -6,6 +6,7 @@
 #include "link/device_link.h"
 #include "platform/clock.h"
 #include "platform/log_categories.h"
+#include "shell/catalogue/failure_text.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 
@@ -50,6 +51,13 @@ private:
     QList<QWidget *> m_disabled;
 };
 
+// Whether `reply` is good; its result goes to `result`.
+bool Sent(const TransactionReply &reply, TransactionResult *result)
+{
+    *result = reply.result;
+    return reply.Good();
+}
+
 } // namespace
 
 EnrolmentTab::EnrolmentTab(TfrmCardData &window, AddCardPage &page)
@@ -76,11 +84,16 @@ EnrolmentTab::~EnrolmentTab()
     EndEnrolment(Ending::WindowDestroyed);
 }
 
-bool EnrolmentTab::RunCommand(const std::function<bool()> &command)
+bool EnrolmentTab::RunCommand(const std::function<bool(TransactionResult *result)> &command)
 {
     CommandFrame frame(m_window);
-    const bool ok = command();
-    m_window.ShowSystemMessage(ok ? QStringLiteral("OK!") : QStringLiteral("Error!"));
+    TransactionResult result = kNotSent;
+    const bool ok = command(&result);
+    if (ok)
+        m_window.ShowSystemMessage(QStringLiteral("OK!"));
+    else
+        m_window.ShowFailureMessage(QStringLiteral("Error!"), result == kNotSent ? Text(text::kNothingWrittenToController)
+                                                                                  : ResultReason(result));
     return ok;
 }
 
@@ -105,7 +118,7 @@ void EnrolmentTab::StartWith(const QString &cardNo)
 {
     if (m_enrolling)
         return;
-    if (RunCommand([&cardNo] { return StartEnrolment(cardNo).Good(); }))
+    if (RunCommand([&cardNo](TransactionResult *result) { return Sent(StartEnrolment(cardNo), result); }))
         OpenMonitor();
 }
 
@@ -141,7 +154,7 @@ void EnrolmentTab::ShowLearntCard(const LearntCard &card)
 
 void EnrolmentTab::btnStopAddCardClick()
 {
-    RunCommand([] { return StopEnrolment().Good(); });
+    RunCommand([](TransactionResult *result) { return Sent(StopEnrolment(), result); });
 }
 
 void EnrolmentTab::BitBtn1Click()
@@ -179,7 +192,7 @@ void EnrolmentTab::EndEnrolment(Ending how)
 void EnrolmentTab::btnDelCardClick()
 {
     const QString cardNo = NormaliseCardNoBox();
-    RunCommand([&cardNo] { return DeleteOneCard(cardNo).Good(); });
+    RunCommand([&cardNo](TransactionResult *result) { return Sent(DeleteOneCard(cardNo), result); });
 }
 
 void EnrolmentTab::btnCardIdBitsClick()
@@ -188,13 +201,14 @@ void EnrolmentTab::btnCardIdBitsClick()
     // read) sends nothing.
     const int index = m_page.cmbCardBits->currentIndex();
     const bool listed = index == int(CardIdBits::Bits32) || index == int(CardIdBits::Bits24);
-    RunCommand([index, listed] { return listed && SetCardIdBits(CardIdBits(index)).Good(); });
+    RunCommand([index, listed](TransactionResult *result) { return listed && Sent(SetCardIdBits(CardIdBits(index)), result); });
 }
 
 void EnrolmentTab::btnGetCardIdBitsClick()
 {
-    RunCommand([this] {
+    RunCommand([this](TransactionResult *result) {
         const CardIdBitsReading reading = ReadCardIdBits();
+        *result = reading.reply.result;
         if (reading.index)
             m_page.cmbCardBits->setCurrentIndex(*reading.index);
         return reading.index.has_value();

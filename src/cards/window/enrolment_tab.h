@@ -11,6 +11,7 @@
 // is reported, since the controller may then still be enrolling.
 
 #include "cards/core/enrolment_poller.h"
+#include "link/transaction_result.h"
 
 #include <QObject>
 #include <functional>
@@ -43,7 +44,10 @@ private:
     enum class Ending { StopButton, WindowClosed, LinkLost, WindowDestroyed };
 
     // The command frame around one command; "OK!" when it succeeded.
-    bool RunCommand(const std::function<bool()> &command);
+    // `command` returns whether it succeeded and sets the result of its
+    // exchange (left at kNotSent when it sent nothing); a failure names it.
+    bool RunCommand(const std::function<bool(TransactionResult *result)> &command);
+    static constexpr TransactionResult kNotSent = -1;
     // The card number box, normalised and rewritten; its text.
     QString NormaliseCardNoBox();
     void StartWith(const QString &cardNo);

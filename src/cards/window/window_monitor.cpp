@@ -28,6 +28,16 @@ QString WindowMonitor::Label(ProgressLabel label) const
     return {};
 }
 
+QString WindowMonitor::CardLine(ProgressLabel label, qint64 cardNo, int numberDigits, qint64 seconds, int) const
+{
+    return Label(label) + u' ' + Text(text::kCardProgress).arg(ZeroFilled(cardNo, numberDigits)).arg(seconds);
+}
+
+QString WindowMonitor::FileLine(int position, int count) const
+{
+    return Text(text::kLineOfLines).arg(position).arg(count);
+}
+
 void WindowMonitor::Progress(int position, const QString &line)
 {
     ProgressState &progress = SharedProgress();

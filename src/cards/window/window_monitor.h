@@ -20,6 +20,10 @@ public:
     explicit WindowMonitor(TfrmCardData &window);
 
     QString Label(ProgressLabel label) const override;
+    // Say which number is the card and which the seconds, in the window's language.
+    QString CardLine(ProgressLabel label, qint64 cardNo, int numberDigits, qint64 seconds,
+                     int secondsDigits) const override;
+    QString FileLine(int position, int count) const override;
     void Progress(int position, const QString &line) override;
     void Status(const QString &line) override;
     void RowStarted(int index) override;

@@ -7,12 +7,14 @@ TcpTransport::TcpTransport(const QString &host, quint16 port, QObject *parent)
 {
     m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(&m_socket, &QTcpSocket::readyRead, this, &Transport::BytesArrived);
+    connect(&m_socket, &QTcpSocket::connected, this, [this] { m_wasConnected = true; });
     connect(&m_socket, &QTcpSocket::connected, this, &TcpTransport::Connected);
     connect(&m_socket, &QTcpSocket::disconnected, this, [this] {
         emit Lost();
         emit Disconnected();
     });
-    connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+    connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        m_lastError = error;
         const QString text = m_socket.errorString();
         emit Lost();
         emit ErrorOccurred(text);
@@ -28,6 +30,8 @@ TcpTransport::~TcpTransport()
 void TcpTransport::Connect()
 {
     m_socket.abort();
+    m_wasConnected = false;
+    m_lastError = QAbstractSocket::UnknownSocketError;
     m_socket.connectToHost(m_host, m_port);
 }
 

@@ -21,6 +21,10 @@ public:
     // True while the client is connecting or connected.
     bool IsActive() const;
 
+    // The error the socket reported last, and whether this attempt ever connected.
+    QAbstractSocket::SocketError LastSocketError() const { return m_lastError; }
+    bool WasConnected() const { return m_wasConnected; }
+
     QString Host() const { return m_host; }
     quint16 Port() const { return m_port; }
 
@@ -40,6 +44,8 @@ private:
     QTcpSocket m_socket;
     QString m_host;
     quint16 m_port;
+    QAbstractSocket::SocketError m_lastError = QAbstractSocket::UnknownSocketError;
+    bool m_wasConnected = false;
 };
 
 } // namespace doralix

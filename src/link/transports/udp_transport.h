@@ -21,6 +21,7 @@ public:
     bool Activate();
     bool IsActive() const;
     quint16 BoundPort() const { return m_socket.localPort(); }
+    quint16 LocalPort() const { return m_localPort; }
 
     // Hands one received datagram over and wakes a waiting exchange; safe to
     // call from any thread.

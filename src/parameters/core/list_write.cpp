@@ -1,5 +1,6 @@
 #include "parameters/core/list_write.h"
 
+#include "link/command_sender.h"
 #include "parameters/core/parameter_link.h"
 #include "platform/log_categories.h"
 
@@ -17,7 +18,10 @@ ListWrite RowsWrite(const records::RecordShape &shape, const QByteArray &opening
 ListWriteOutcome RunListWrite(const ListWrite &write, const RowSending &sending)
 {
     ListWriteOutcome outcome;
-    if (!write.opening.isEmpty() && !SendCommand(write.opening, write.opening.left(2)).Good()) {
+    const TransactionReply opened =
+        write.opening.isEmpty() ? TransactionReply{kGoodReply, {}} : SendCommand(write.opening, write.opening.left(2));
+    if (!opened.Good()) {
+        outcome.firstFailure = FailureOf(write.opening, opened.result);
         qCInfo(lcParameters) << "list write: the opening" << write.opening << "failed; no row sent";
         return outcome;
     }
@@ -32,10 +36,14 @@ ListWriteOutcome RunListWrite(const ListWrite &write, const RowSending &sending)
         }
         if (sending)
             sending(index, number);
-        if (SendCommand(*command, command->left(2)).Good())
+        const TransactionReply reply = SendCommand(*command, command->left(2));
+        if (reply.Good()) {
             ++outcome.written;
-        else
-            outcome.failed.append(index);
+            continue;
+        }
+        outcome.failed.append(index);
+        if (!outcome.firstFailure)
+            outcome.firstFailure = FailureOf(*command, reply.result);
     }
     qCDebug(lcParameters) << "list write:" << write.rows.size() << "rows," << outcome.written << "written,"
                           << outcome.failed.size() << "failed," << outcome.unwritable.size() << "do not fit their record";

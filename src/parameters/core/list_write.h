@@ -5,6 +5,7 @@
 // Every row goes through records::RecordWrite, so a row that does not fit
 // its record is never sent.
 
+#include "link/link_fault.h"
 #include "parameters/records/record_shapes.h"
 
 #include <QByteArray>
@@ -48,6 +49,8 @@ struct ListWriteOutcome
     int written = 0;
     QList<int> failed;       // indexes of rows the controller did not take
     QList<int> unwritable;   // indexes of rows that do not fit their record
+    // The opening command or the first row the controller did not take.
+    std::optional<CommandFailure> firstFailure;
     // Every row of the list was written.
     bool Succeeded() const { return opened && written > 0 && failed.isEmpty() && unwritable.isEmpty(); }
 };

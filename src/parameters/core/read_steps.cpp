@@ -114,6 +114,8 @@ GroupReadResult RunReadSteps(const QList<ReadStep> &steps, ParameterGroup group,
                 pending.insert(index + 1 + at, counted[at]);
             ChangeSequencePlan(int(counted.size()));
         }
+        if (!accepted && observer)
+            observer->ReadFailed(step, sent);
         if (!accepted) {
             qCInfo(lcParameters) << "read" << step.command << "failed:" << sent << DescribeResult(sent) << "reply length"
                                  << reply.size();

@@ -66,6 +66,9 @@ class ReadObserver
 public:
     virtual ~ReadObserver() = default;
     virtual void BeforeRead(const ReadStep &) {}
+    // The step's command failed or its reply was no good (`result` 1); told
+    // right after the exchange, before AfterRead.
+    virtual void ReadFailed(const ReadStep &step, TransactionResult result) { (void)step; (void)result; }
     // `accepted`: the command succeeded and the reply is good for the step.
     virtual void AfterRead(const ReadStep &step, bool accepted, const QByteArray &reply) = 0;
 };

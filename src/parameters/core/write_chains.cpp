@@ -1,5 +1,6 @@
 #include "parameters/core/write_chains.h"
 
+#include "link/command_sender.h"
 #include "parameters/core/parameter_link.h"
 #include "platform/log_categories.h"
 
@@ -11,7 +12,10 @@ WriteOutcome RunWriteChains(const QList<WriteChain> &chains)
     for (const WriteChain &chain : chains) {
         for (qsizetype i = 0; i < chain.size(); ++i) {
             ++outcome.sent;
-            if (!SendCommand(chain[i], chain[i].left(2)).Good()) {
+            const TransactionReply reply = SendCommand(chain[i], chain[i].left(2));
+            if (!reply.Good()) {
+                if (!outcome.firstFailure)
+                    outcome.firstFailure = FailureOf(chain[i], reply.result);
                 qCInfo(lcParameters) << "write" << chain[i] << "failed;" << chain.size() - i - 1 << "later writes of its chain left out";
                 ++outcome.failed;
                 outcome.notSent += int(chain.size() - i - 1);

@@ -3,8 +3,11 @@
 // letters as the echo. A chain stops at its first failed command (the rest
 // of it is not sent); the next chain is sent whatever the last one gave.
 
+#include "link/link_fault.h"
+
 #include <QByteArray>
 #include <QList>
+#include <optional>
 
 namespace doralix::parameters {
 
@@ -15,6 +18,7 @@ struct WriteOutcome
     int sent = 0;
     int failed = 0;
     int notSent = 0; // left out after a failure of their chain
+    std::optional<CommandFailure> firstFailure;
     bool Succeeded() const { return failed == 0 && notSent == 0; }
 };
 

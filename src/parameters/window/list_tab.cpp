@@ -2,6 +2,7 @@
 
 #include "parameters/window/item_row.h"
 #include "parameters/window/wait_cursor.h"
+#include "shell/catalogue/failure_text.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 
@@ -360,8 +361,12 @@ void ListTab::ShowWriteOutcome(const ListWriteOutcome &outcome, const QStringLis
         SelectFirstRow();
     if (!m_host.Interactive())
         return;
+    const QString failure = outcome.firstFailure ? FailureLine(*outcome.firstFailure) : QString();
     if (outcome.Succeeded() || !outcome.opened || rows.isEmpty()) {
-        m_host.ShowOutcome(outcome.Succeeded());
+        if (outcome.Succeeded())
+            m_host.ShowOutcome(true);
+        else
+            m_host.ShowFailure(failure);
         return;
     }
     // Some rows did not reach the controller: "Error!" and which ones.
@@ -370,7 +375,7 @@ void ListTab::ShowWriteOutcome(const ListWriteOutcome &outcome, const QStringLis
     QStringList labels;
     for (int index : notWritten)
         labels.append(RowLabel(rows[index]));
-    m_host.ShowMessageText(QStringLiteral("Error!\n%1 %2").arg(Text(text::kRowsNotWritten), labels.join(QLatin1Char(' '))));
+    m_host.ShowFailure(WithDetail(Text(text::kRowsNotWritten) + u' ' + labels.join(QLatin1Char(' ')), failure));
 }
 
 } // namespace doralix::parameters

@@ -1,6 +1,7 @@
 #include "parameters/window/module_tab.h"
 
 #include "link/command_index.h"
+#include "link/command_sender.h"
 #include "parameters/core/field_layout.h"
 #include "parameters/core/module_codes.h"
 #include "parameters/core/parameter_link.h"
@@ -9,7 +10,9 @@
 #include "parameters/groups/system_group.h"
 #include "parameters/window/value_box.h"
 #include "platform/clock.h"
+#include "shell/catalogue/failure_text.h"
 #include "shell/catalogue/text_catalogue.h"
+#include "shell/catalogue/text_entries.h"
 #include "shell/progress/progress_state.h"
 #include "shell/progress/progress_window.h"
 
@@ -211,15 +214,24 @@ void ModuleTab::btnGetMDIDClick()
     const auto busId = sent.Good() ? BusIdFromReply(sent.data) : std::nullopt;
     if (busId)
         m_edMDID->setText(QString(*busId));
-    if (m_host.Interactive())
-        m_host.ShowOutcome(busId.has_value());
+    if (!m_host.Interactive())
+        return;
+    if (busId)
+        m_host.ShowOutcome(true);
+    else if (command)
+        m_host.ShowFailure(FailureLine(FailureOf(*command, sent.result)));
+    else
+        m_host.ShowFailure(Text(text::kNothingWrittenToController));
 }
 
 void ModuleTab::btnModulePnPClick()
 {
     CommandFrame frame(m_host, true);
     TfrmProcess &progress = m_host.ProgressWindow();
-    const bool started = SendCommand(QByteArray(cmd::PlugAndPlay) + kPlugAndPlayStart, cmd::PlugAndPlay).Good();
+    const QByteArray start = QByteArray(cmd::PlugAndPlay) + kPlugAndPlayStart;
+    const TransactionReply reply = SendCommand(start, cmd::PlugAndPlay);
+    const bool started = reply.Good();
+    const QString failure = started ? QString() : FailureLine(FailureOf(start, reply.result));
     if (started) {
         BeginProgress(QStringLiteral("Module PlugPlay (%1 Sec)").arg(kPlugAndPlaySeconds), QString(), 0,
                       kPlugAndPlaySeconds);
@@ -234,8 +246,12 @@ void ModuleTab::btnModulePnPClick()
     EndProgress();
     progress.HideProgress();
     PumpEvents();
-    if (m_host.Interactive())
-        m_host.ShowOutcome(started);
+    if (!m_host.Interactive())
+        return;
+    if (started)
+        m_host.ShowOutcome(true);
+    else
+        m_host.ShowFailure(failure);
 }
 
 void ModuleTab::btnGetModuleClick()

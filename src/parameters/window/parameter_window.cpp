@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/program_version.h"
+#include "shell/catalogue/failure_text.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 #include "shell/fonts/language_font.h"
@@ -300,12 +301,15 @@ void TfrmParameter::ShowMessageText(const QString &text)
 {
     if (SilentMode())
         return;
-    ShowMessage(this, Text(text::kSystemMessage), text);
+    const bool failure = text.section(QLatin1Char('\n'), 0, 0) == QLatin1String(kError);
+    ShowMessage(this, Text(text::kSystemMessage), text, failure ? QMessageBox::Warning : QMessageBox::Information);
     raise();
     activateWindow();
 }
 
 void TfrmParameter::ShowOutcome(bool ok) { ShowMessageText(QLatin1String(ok ? kOk : kError)); }
+
+void TfrmParameter::ShowFailure(const QString &detail) { ShowMessageText(WithDetail(QLatin1String(kError), detail)); }
 
 bool TfrmParameter::RunReads(const QList<ReadStep> &steps, ReadsSucceed rule)
 {
@@ -330,7 +334,10 @@ bool TfrmParameter::RunReads(const QList<ReadStep> &steps, ReadsSucceed rule)
     }
     if (!m_interactive)
         return ok;
-    ShowOutcome(ok);
+    if (ok)
+        ShowOutcome(true);
+    else
+        ShowFailure(frame.FailureDetail());
     if (ok) {
         for (ParameterGroup group : groups)
             SaveMemo(group)->clear();
@@ -360,7 +367,7 @@ bool TfrmParameter::RunWrite(const std::optional<QByteArray> &command)
         // A value that does not fit its record is refused without sending.
         CommandFrame frame(*this, true);
         if (m_interactive)
-            ShowOutcome(false);
+            ShowFailure(Text(text::kNothingWrittenToController));
         return false;
     }
     return RunWriteChains({{*command}});
@@ -369,9 +376,14 @@ bool TfrmParameter::RunWrite(const std::optional<QByteArray> &command)
 bool TfrmParameter::RunWriteChains(const QList<WriteChain> &chains)
 {
     CommandFrame frame(*this, true);
-    const bool ok = parameters::RunWriteChains(chains).Succeeded();
-    if (m_interactive)
-        ShowOutcome(ok);
+    const WriteOutcome outcome = parameters::RunWriteChains(chains);
+    const bool ok = outcome.Succeeded();
+    if (m_interactive) {
+        if (ok)
+            ShowOutcome(true);
+        else
+            ShowFailure(outcome.firstFailure ? FailureLine(*outcome.firstFailure) : QString());
+    }
     return ok;
 }
 

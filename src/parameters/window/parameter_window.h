@@ -89,6 +89,7 @@ public:
     bool Interactive() const override { return m_interactive; }
     void SetInteractive(bool interactive) override { m_interactive = interactive; }
     void ShowOutcome(bool ok) override;
+    void ShowFailure(const QString &detail) override;
     void ShowMessageText(const QString &text) override;
     GroupBackupOutcome RxAll(const GroupDefinition &group) override;
     GroupRestoreOutcome TxAllLines(const GroupDefinition &group, const QList<QByteArray> &commands) override;

@@ -11,7 +11,7 @@ class QLocale;
 
 namespace doralix {
 
-inline constexpr int kCatalogueSize = 569;
+inline constexpr int kCatalogueSize = 592;
 
 enum Language { kEnglish = 0, kTraditionalChinese = 1, kSimplifiedChinese = 2 };
 inline constexpr int kLanguageCount = 3;

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/serial_port_directory.h"
+#include "shell/catalogue/failure_text.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 #include "shell/clock/device_clock.h"
@@ -114,6 +115,9 @@ void TfrmQX440NT::BuildStatusBar()
         panels[i]->setFrameShadow(QFrame::Sunken);
         bar->addWidget(panels[i]);
     }
+    // The status panel grows with a longer text ("Communication Error!" and why).
+    m_status->setMinimumWidth(kStatusPanelWidths[1]);
+    m_status->setMaximumWidth(QWIDGETSIZE_MAX);
     m_indicator = new BlinkingIndicator(bar);
     m_indicator->setObjectName(QStringLiteral("shpStatus"));
     m_indicator->hide();
@@ -325,12 +329,13 @@ void TfrmQX440NT::ShowConnected(const QString &where)
     SetStatus(Text(text::kCommunicationOk) + where, true);
 }
 
-void TfrmQX440NT::ShowConnectFailed(bool prefixed)
+void TfrmQX440NT::ShowConnectFailed(bool prefixed, const QString &detail, bool keepStatus)
 {
     m_lostShown = false;
     m_indicator->SetColour(BlinkingIndicator::Red());
     m_indicator->show();
-    SetStatus(Text(text::kCommunicationError), prefixed);
+    if (!keepStatus)
+        SetCommunicationError(prefixed, detail);
     ClearIdentity();
     m_functions->SetGroupAEnabled(false);
     m_functions->SetGroupBEnabled(false);
@@ -396,9 +401,17 @@ void TfrmQX440NT::SetStatus(const QString &text, bool prefixed)
 {
     // Texts of the connect actions start with an ideographic space.
     m_status->setText(prefixed ? QString(QChar(0x3000)) + text : text);
-    // The whole text, for when the panel is too narrow for it.
+    // A long text takes the room of the empty panel beside it; the tooltip
+    // holds it whole should even that not be enough.
+    m_statusSpare->setVisible(m_status->sizeHint().width() <= kStatusPanelWidths[1]);
     m_status->setToolTip(text);
     m_hintShown = false;
+}
+
+void TfrmQX440NT::SetCommunicationError(bool prefixed, const QString &detail)
+{
+    const QString why = !detail.isEmpty() ? detail : ResultReason(Link().LastResult());
+    SetStatus(Text(text::kCommunicationError) + QStringLiteral("  ") + why, prefixed);
 }
 
 void TfrmQX440NT::ClearStatus()
@@ -407,6 +420,7 @@ void TfrmQX440NT::ClearStatus()
     m_status->clear();
     m_status->setToolTip(QString());
     m_hintShown = false;
+    m_statusSpare->show();
 }
 
 void TfrmQX440NT::SetBusyCursor(bool busy)
@@ -460,9 +474,9 @@ void TfrmQX440NT::ShowDeviceId(const QByteArray &id, bool includeSetId)
         m_functions->edSetID->setText(text);
 }
 
-void TfrmQX440NT::ShowResult(bool ok)
+void TfrmQX440NT::ShowResult(bool ok, const QString &detail)
 {
-    ShowMessage(this, Text(text::kSystemMessage), ok ? QStringLiteral("OK!") : QStringLiteral("Error!"),
+    ShowMessage(this, Text(text::kSystemMessage), ok ? QStringLiteral("OK!") : WithDetail(QStringLiteral("Error!"), detail),
                 ok ? QMessageBox::Information : QMessageBox::Warning);
 }
 

@@ -138,14 +138,20 @@ private:
     void ExchangeSeen(int result);
     void LinkReplaced();
     void ShowConnected(const QString &where);
-    // Red indicator, "Communication Error!", identity cleared, groups A and B disabled.
-    void ShowConnectFailed(bool prefixed);
+    // Red indicator, "Communication Error!" with why (see
+    // SetCommunicationError; `keepStatus`: a reason already shown stays),
+    // identity cleared, groups A and B disabled.
+    void ShowConnectFailed(bool prefixed, const QString &detail = QString(), bool keepStatus = false);
     void ShowConnectHint();
     // A connection attempt is under way (its scan timer blinks the indicator).
     bool ConnectAttemptRunning() const { return tmrScan.isActive(); }
 
     // State helpers
     void SetStatus(const QString &text, bool prefixed);
+    // "Communication Error!" and, after it, why: `detail`, or what the link
+    // last failed at (a port that could not be opened, a refused
+    // connection, a controller that did not reply).
+    void SetCommunicationError(bool prefixed, const QString &detail = QString());
     void ClearStatus();
     void SetBusyCursor(bool busy);
     void SetConnectionControlsEnabled(bool enabled);
@@ -161,7 +167,8 @@ private:
     // Reboot or initialise, then close the link and reset the panels.
     void RestartAndDisconnect(RestartKind kind);
     void ReturnToNotConnected();
-    void ShowResult(bool ok);
+    // "OK!", or "Error!" with `detail` on a line of its own.
+    void ShowResult(bool ok, const QString &detail = QString());
     void FreeSurfaceClicked();
     void SetTestAreaVisible(bool visible);
 

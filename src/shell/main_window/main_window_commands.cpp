@@ -2,9 +2,11 @@
 
 #include "shell/main_window/main_window.h"
 
+#include "link/command_index.h"
 #include "link/device_link.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "shell/catalogue/failure_text.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 #include "shell/clock/device_clock.h"
@@ -104,7 +106,7 @@ void TfrmQX440NT::SetDeviceAddress()
         m_pages->ActivePage() == ConnectionPage::Tcp ? m_pages->edTcpSerial : m_pages->edComSerial;
     const QByteArray serial = serialEdit->text().trimmed().toLatin1();
     if (serial.isEmpty()) {
-        ShowResult(false);
+        ShowResult(false, Text(text::kNoSerialNumberKnown));
         return;
     }
     const QByteArray address = AddressFromText(m_functions->edSetID->text());
@@ -114,7 +116,9 @@ void TfrmQX440NT::SetDeviceAddress()
         return;
     if (result == kGoodReply)
         ShowDeviceId(address, false);
-    ShowResult(result == kGoodReply);
+    ShowResult(result == kGoodReply, FailureLine(QString::fromLatin1(cmd::BroadcastAddress) + QLatin1String(cmd::SetIdBySerial)
+                                                     + QString::fromLatin1(serial + address),
+                                                 result));
 }
 
 void TfrmQX440NT::LoopTest()

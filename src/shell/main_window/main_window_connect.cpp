@@ -244,7 +244,7 @@ void TfrmQX440NT::tmrConnectTimer()
     const qint64 elapsed = (MonotonicMs() - m_connectStartMs) / 1000;
     const qint64 limit = Waits().tcpConnectLimit.count();
     if (elapsed < limit && (m_tcpTagged || Link().IsTcpActive())) {
-        SetStatus(Text(text::kScanning) + u' ' + QString::number(limit - elapsed), true);
+        SetStatus(Text(text::kScanning) + u' ' + Text(text::kSecondsLeft).arg(limit - elapsed), true);
         return;
     }
     tmrScan.stop();
@@ -257,7 +257,12 @@ void TfrmQX440NT::tmrConnectTimer()
     pnlMain->setEnabled(true);
     SetConnectionControlsEnabled(true);
     Link().SetDeviceIdentified(false);
-    ShowConnectFailed(true);
+    // No connection ever made and no error from the socket: the other end never answered.
+    const bool neverAnswered = Link().LastResult() == kNothingExchanged && Link().LastFault().kind == LinkFault::Kind::None;
+    ShowConnectFailed(true, neverAnswered ? Text(text::kConnectNotAccepted)
+                                                .arg(m_pages->edTcpIP->text() + u':' + m_pages->edTcpPort->text())
+                                                .arg(limit)
+                                          : QString());
     if (m_pages->cbxComPort->count() > 0)
         m_pages->cbxComPort->setCurrentIndex(0);
     SetBusyCursor(false);
@@ -289,12 +294,15 @@ void TfrmQX440NT::IdentifyOverTcp()
         m_functions->SetGroupBEnabled(true);
         ShowConnected(QStringLiteral("  ") + m_pages->edTcpIP->text() + u':' + m_pages->edTcpPort->text());
     } else {
+        // The connect limit or a lost connection may have ended the attempt
+        // already and said why; that stays.
+        const bool reported = !m_tcpTagged;
         m_tcpTagged = false;
         Link().CloseLink();
         Beep();
         pnlMain->setEnabled(true);
         SetConnectionControlsEnabled(true);
-        ShowConnectFailed(true);
+        ShowConnectFailed(true, {}, reported);
     }
     UpdateGroupA();
     SetBusyCursor(false);
