@@ -167,7 +167,7 @@ FileSendOutcome SendCardFileLines(const QStringList &lines, TransferMonitor &mon
                 outcome.linesNotSent = int(rest.size() - FindBadSendLines(rest).size());
                 qCInfo(lcCards) << "the controller stopped answering at card file line" << outcome.silentFromLine << "-"
                                 << outcome.linesNotSent << "good lines not sent";
-                monitor.Status(LinePosition(i + 1, count));
+                monitor.Status(monitor.FileLine(i + 1, count));
                 break;
             }
         } else {
