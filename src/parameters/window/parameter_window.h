@@ -135,6 +135,8 @@ private:
     bool m_interactive = true;
     bool m_backupMode = false;
     bool m_restoreSuccess = true;
+    // Sized and placed on the screen at its first showing.
+    bool m_placed = false;
     int m_busy = 0;              // commands and sequences running
     std::optional<int> m_pendingDone;
 };
