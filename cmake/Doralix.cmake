@@ -25,8 +25,8 @@ endfunction()
 
 # doralix_test(NAME SOURCES file... DEPENDS lib... [GUI])
 # One Qt Test program registered with CTest. Every test runs headless and gets
-# its own settings folder and data folder, so no test sees the user's stored
-# settings or snapshots, or another test's.
+# its own settings folder, data folder and home folder, so no test sees or
+# changes the user's stored settings, snapshots or documents, or another test's.
 function(doralix_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -38,7 +38,8 @@ function(doralix_test name)
   endif()
   set(settings_dir ${CMAKE_BINARY_DIR}/test-settings/${name})
   set(data_dir ${CMAKE_BINARY_DIR}/test-data/${name})
-  set(env "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${settings_dir};XDG_DATA_HOME=${data_dir}")
+  set(home_dir ${CMAKE_BINARY_DIR}/test-home/${name})
+  set(env "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${settings_dir};XDG_DATA_HOME=${data_dir};HOME=${home_dir}")
   # Programs a test may start as separate processes.
   foreach(program doralix-sim doralix-cli doralix)
     if(TARGET ${program})

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QStandardPaths>
 
 using namespace doralix;
 using namespace doralix::cards;
@@ -166,12 +167,12 @@ void TestCardWindowFile::missingFileLeavesTheGrid()
 
 void TestCardWindowFile::fileDialogsStartAtTheRememberedFile()
 {
-    // Nothing remembered: card.txt in the program folder.
+    // Nothing remembered: card.txt in the user's documents folder for Doralix.
     WriteSetting(setting::kCardReadFileName, QString());
     f.window->btnReadFile->click(); // the dialog is cancelled
     QCOMPARE(f.dialogs.fileRequests.last().kind, FileRequest::Kind::OpenFile);
     QCOMPARE(QDir::fromNativeSeparators(f.dialogs.fileRequests.last().startPath),
-             QCoreApplication::applicationDirPath() + "/card.txt");
+             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Doralix/card.txt");
     QCOMPARE(f.dialogs.fileRequests.last().filter, QStringLiteral("txt files(*.txt)"));
 
     // Each dialog starts at the file its operation last used.

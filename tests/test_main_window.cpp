@@ -865,12 +865,12 @@ void MainWindowTest::testAreaTracesExchanges()
     StartConnectedOverUdp();
     auto *memo = Find<QPlainTextEdit>("memTest");
     QVERIFY(Find<QWidget>("pnlTest")->isHidden());
-    // The free surface between the function area's controls, where an
+    // The free surface of the main panel below its controls, where an
     // installer clicks; a click on a control does not count.
-    auto *functions = Find<QWidget>("pnlFunction");
-    const QPoint free = functions->rect().bottomLeft() + QPoint(functions->width() / 2, -2);
-    QCOMPARE(functions->childAt(free), nullptr);
-    auto click = [&] { QTest::mouseClick(functions, Qt::LeftButton, {}, free); };
+    auto *panel = Find<QWidget>("pnlMain");
+    const QPoint free = panel->rect().bottomLeft() + QPoint(panel->width() / 2, -2);
+    QCOMPARE(panel->childAt(free), nullptr);
+    auto click = [&] { QTest::mouseClick(panel, Qt::LeftButton, {}, free); };
     for (int i = 0; i < 14; ++i) {
         click();
         QTest::mouseClick(Find<QLineEdit>("edUdpIP"), Qt::LeftButton);

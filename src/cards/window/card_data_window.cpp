@@ -10,6 +10,7 @@
 #include "maintenance/snapshots_window/snapshot_switch.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/window_placement.h"
 #include "shell/catalogue/failure_text.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -123,9 +125,7 @@ TfrmCardData::TfrmCardData(QWidget *parent, TfrmProcess *progress) : QDialog(par
     pcCardData->setCurrentWidget(ts01);
     DeskReaderPollCommand = QStringLiteral("A00F");
     SilentMode = false;
-    resize(kWindowSize);
-    if (parent)
-        move(parent->frameGeometry().center() - rect().center());
+    PlaceOnScreen(this, kWindowSize, parent);
     ResetProgress();
     FormCreate();
     connect(&LanguageNotifier::Instance(), &LanguageNotifier::LanguageChanged, this, [this] {
@@ -160,6 +160,8 @@ void TfrmCardData::BuildControls()
     sgdCardData->verticalHeader()->setDefaultSectionSize(kRowHeight);
     sgdCardData->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     sgdCardData->horizontalHeader()->setHighlightSections(false);
+    // The show text, the last column, takes whatever width the grid has left.
+    sgdCardData->horizontalHeader()->setStretchLastSection(true);
     for (int c = 0; c < kCardColumnCount; ++c)
         sgdCardData->setColumnWidth(c, kColumnWidths[c]);
     sgdCardData->setProperty("tag", m_model->Flag());
@@ -268,6 +270,11 @@ void TfrmCardData::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     EnterViewMode();
     FormActivate();
+    if (!m_placed) {
+        // Sized once its captions are in place: every column and button whole.
+        m_placed = true;
+        PlaceOnScreen(this, kWindowSize, parentWidget());
+    }
 }
 
 void TfrmCardData::changeEvent(QEvent *event)
@@ -319,6 +326,7 @@ void TfrmCardData::WidenColumnsToContent()
     for (char c : QByteArrayView("0123456789ABCDEF"))
         hexDigit = std::max(hexDigit, cell.horizontalAdvance(QLatin1Char(c)));
     QHeaderView *header = sgdCardData->horizontalHeader();
+    int allColumns = 0;
     for (int c = 0; c < kCardColumnCount; ++c) {
         const QString sample = QLatin1String(kColumnSamples[c]);
         const int sampleWidth = cell.horizontalAdvance(QString(sample).remove(u'H')) + int(sample.count(u'H')) * hexDigit;
@@ -326,7 +334,12 @@ void TfrmCardData::WidenColumnsToContent()
         // Only ever wider: a width the user chose stays.
         if (sgdCardData->columnWidth(c) < needed)
             sgdCardData->setColumnWidth(c, needed);
+        allColumns += std::max(needed, kColumnWidths[c]);
     }
+    // The grid is never narrower than its columns, headings included: the
+    // window grows to show every column whole, in every language.
+    sgdCardData->setMinimumWidth(allColumns + 2 * sgdCardData->frameWidth()
+                                 + sgdCardData->verticalScrollBar()->sizeHint().width());
 }
 
 void TfrmCardData::EnterViewMode()

@@ -168,6 +168,8 @@ private:
     CardGridModel *m_model = nullptr;
     CardPresenceMap m_presence;
     bool m_saveSucceeded = false;
+    // Sized and placed on the screen at its first showing.
+    bool m_placed = false;
     ReadOutcome m_lastRead;
     WriteOutcome m_lastWrite;
     FileSendOutcome m_lastFileSend;

@@ -7,7 +7,7 @@
 #include "cards/window/operation_frame.h"
 #include "cards/window/window_monitor.h"
 #include "platform/dialogs.h"
-#include "platform/program_folder.h"
+#include "platform/documents_folder.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 #include "shell/progress/progress_state.h"
@@ -30,7 +30,7 @@ bool TfrmCardData::ChooseCardFile(bool forSaving)
 {
     if (SilentMode)
         return !CardFileName.isEmpty();
-    QString start = ProgramFolder() + QString::fromLatin1(kDefaultCardFileName);
+    QString start = DocumentsFolder() + QString::fromLatin1(kDefaultCardFileName);
     const QString remembered = ReadSetting(forSaving ? setting::kCardSaveFileName : setting::kCardReadFileName).trimmed();
     if (!remembered.isEmpty())
         start = remembered;

@@ -12,7 +12,7 @@
 #include "parameters/window/restore_question.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/program_folder.h"
+#include "platform/documents_folder.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 #include "shell/settings/setting_names.h"
@@ -113,14 +113,14 @@ void TfrmDownload::showEvent(QShowEvent *event)
 
 void TfrmDownload::FormShow()
 {
-    const QString programFolder = ProgramFolder();
+    const QString documents = DocumentsFolder();
 
     // The parameter folder: the stored one when its folder exists (it is
-    // created first), else the program's folder.
-    edPath01->setText(parameters::StartFolder(ReadSetting(FolderSetting()), programFolder));
+    // created first), else the user's documents folder for Doralix.
+    edPath01->setText(parameters::StartFolder(ReadSetting(FolderSetting()), documents));
 
-    // The card file: the stored one, else card.txt in the program's folder.
-    m_cardDialogFile = programFolder + QLatin1String(cards::kDefaultCardFileName);
+    // The card file: the stored one, else card.txt in that documents folder.
+    m_cardDialogFile = documents + QLatin1String(cards::kDefaultCardFileName);
     const QString storedFile = ReadSetting(m_restore ? setting::kCardReadFileName : setting::kCardSaveFileName);
     MakeFolderOf(storedFile);
     if (!storedFile.trimmed().isEmpty())

@@ -12,7 +12,7 @@
 #include "parameters/window/wait_cursor.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/program_folder.h"
+#include "platform/documents_folder.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
 #include "shell/report/text_report_dialog.h"
@@ -77,8 +77,8 @@ BackupTab::BackupTab(ParameterHost &host, QWidget *parent) : QWidget(parent), m_
     grid->setRowStretch(7, 1);
     grid->setColumnStretch(1, 1);
 
-    // The working folder starts as the program's folder.
-    m_workingFolder = ProgramFolder();
+    // The working folder starts as the user's documents folder for Doralix.
+    m_workingFolder = DocumentsFolder();
     UseFolder(m_workingFolder);
     edPath01->setText(m_workingFolder);
     edPath02->setText(m_workingFolder);
@@ -273,7 +273,7 @@ void BackupTab::btnCompareClick()
 
 void ChooseBackupFolder(QLineEdit *box, const QString &settingName)
 {
-    const QString start = IsFolder(box->text()) ? box->text() : QDir::rootPath();
+    const QString start = IsFolder(box->text()) ? box->text() : DocumentsFolder();
     const QString chosen = ChooseFolder(box->window(), QLatin1String(kFolderDialogTitle), start);
     if (chosen.isEmpty())
         return;

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/program_version.h"
+#include "platform/window_placement.h"
 #include "shell/catalogue/failure_text.h"
 #include "shell/catalogue/text_catalogue.h"
 #include "shell/catalogue/text_entries.h"
@@ -43,6 +44,7 @@ namespace {
 
 constexpr int kWindowWidth = 1000;
 constexpr int kWindowHeight = 700;
+constexpr int kWindowMargin = 4;
 constexpr int kPanel0Width = 100;
 constexpr int kPanel1Width = 400;
 constexpr char kOk[] = "OK!";
@@ -95,8 +97,15 @@ TfrmParameter::TfrmParameter(QWidget *owner) : QDialog(owner)
         m_progress = new TfrmProcess(this);
 
     auto *layout = new QVBoxLayout(this);
+    // The status bar closes the window at the bottom, as in the other windows.
+    layout->setContentsMargins(kWindowMargin, kWindowMargin, kWindowMargin, 0);
     pcMain = new QTabWidget(this);
     pcMain->setObjectName(QStringLiteral("pcMain"));
+    // Every tab is reachable at once: the window is made wide enough for the
+    // whole tab bar where the screen allows, and only on a narrower screen
+    // are the longest captions shortened (the full caption is the tab's hint).
+    pcMain->setUsesScrollButtons(false);
+    pcMain->setElideMode(Qt::ElideRight);
     sbMain = new QStatusBar(this);
     sbMain->setObjectName(QStringLiteral("sbMain"));
     sbMain->setSizeGripEnabled(false);
@@ -125,9 +134,7 @@ TfrmParameter::TfrmParameter(QWidget *owner) : QDialog(owner)
     FillItemBoxTable();
 
     pcMain->setCurrentIndex(0);
-    resize(kWindowWidth, kWindowHeight);
-    if (owner)
-        move(owner->frameGeometry().center() - rect().center());
+    PlaceOnScreen(this, QSize(kWindowWidth, kWindowHeight), owner);
 
     m_progress->HideProgress();
     EndProgress();
@@ -231,8 +238,10 @@ void TfrmParameter::ConnectItemRow(const ItemRow &row)
 void TfrmParameter::ApplyCaptions()
 {
     setWindowTitle(Text(text::kParameterSet));
-    for (int i = 0; i < kTabCount; ++i)
+    for (int i = 0; i < kTabCount; ++i) {
         pcMain->setTabText(i, Text(kTabs[i].captionEntry));
+        pcMain->setTabToolTip(i, Text(kTabs[i].captionEntry));
+    }
     m_backupTab->ApplyCaptions();
     for (GroupTab *tab : m_groupTabs)
         tab->ApplyCaptions();
@@ -420,6 +429,13 @@ void TfrmParameter::btnExit01Click() { close(); }
 
 void TfrmParameter::showEvent(QShowEvent *event)
 {
+    // The captions of the current language decide how wide the tab bar is;
+    // the window's size hint counts the whole bar.
+    ApplyCaptions();
+    if (!m_placed) {
+        m_placed = true;
+        PlaceOnScreen(this, QSize(kWindowWidth, kWindowHeight), parentWidget());
+    }
     QDialog::showEvent(event);
     tmrStart.start();
 }

@@ -139,6 +139,8 @@ private:
     bool m_backupMode = false;
     bool m_restoreSuccess = true;
     QByteArray m_openingSilentFrom; // where the opening read found the controller gone
+    // Sized and placed on the screen at its first showing.
+    bool m_placed = false;
     int m_busy = 0;              // commands and sequences running
     std::optional<int> m_pendingDone;
 };

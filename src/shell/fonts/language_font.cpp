@@ -91,9 +91,13 @@ void ApplyLanguageFont(QWidget *window)
     if (!window)
         return;
     window->setFont(LanguageFont(LanguageIndex()));
+    // Black text for controls that can be used; the disabled group keeps the
+    // style's greyed colours, so a control that does nothing looks like it.
     QPalette palette = window->palette();
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, Qt::black);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, Qt::black);
+    }
     window->setPalette(palette);
 }
 

@@ -156,7 +156,8 @@ QWidget *FunctionArea::BuildButtonRows()
     btnExit = NewButton("btnExit", box);
     btnEnglish = NewButton("btnEnglish", box);
     btnEnglish->setText(QStringLiteral("English"));
-    btnEnglish->setStyleSheet(QStringLiteral("color: red"));
+    // Red while it can be pressed; greyed like every other control when not.
+    btnEnglish->setStyleSheet(QStringLiteral("QPushButton:enabled { color: red; }"));
     // The Chinese buttons show their language's name in its own script.
     btnTChinese = NewButton("btnTChinese", box);
     btnTChinese->setText(QStringLiteral("繁體中文"));

@@ -36,7 +36,9 @@ namespace doralix {
 
 namespace {
 constexpr char kTitleDate[] = " [2015-11-26] ";
-constexpr int kStatusPanelWidths[] = {30, 300, 200};
+// The last panel takes what is left of the bar, so it is never cut off
+// however wide the window is.
+constexpr int kStatusPanelWidths[] = {30, 300};
 } // namespace
 
 TfrmQX440NT::TfrmQX440NT(QWidget *parent) : QMainWindow(parent)
@@ -81,7 +83,8 @@ TfrmQX440NT::TfrmQX440NT(QWidget *parent) : QMainWindow(parent)
     // The pages and buttons become usable on the clock's first tick.
     pnlMain->setEnabled(false);
     SetConnectionControlsEnabled(false);
-    resize(kInitialWindowSize);
+    resize(kInitialWindowWidth, height());
+    FitHeightToContent();
     if (const QScreen *screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -110,10 +113,11 @@ void TfrmQX440NT::BuildStatusBar()
     m_statusSpare->setObjectName(QStringLiteral("lblStatusSpare"));
     QLabel *panels[] = {m_statusMark, m_status, m_statusSpare};
     for (int i = 0; i < 3; ++i) {
-        panels[i]->setFixedWidth(kStatusPanelWidths[i]);
+        if (i < 2)
+            panels[i]->setFixedWidth(kStatusPanelWidths[i]);
         panels[i]->setFrameShape(QFrame::Panel);
         panels[i]->setFrameShadow(QFrame::Sunken);
-        bar->addWidget(panels[i]);
+        bar->addWidget(panels[i], i < 2 ? 0 : 1);
     }
     // The status panel grows with a longer text ("Communication Error!" and why).
     m_status->setMinimumWidth(kStatusPanelWidths[1]);
@@ -231,6 +235,7 @@ void TfrmQX440NT::RestoreSettingsAtShow()
 
     ApplyLanguageFont(this);
     ApplyMainTexts();
+    FitHeightToContent();
     tmrClock.start(kClockFirstTickMs);
 }
 
@@ -497,23 +502,44 @@ void TfrmQX440NT::SetTestAreaVisible(bool visible)
 {
     m_testClicks = 0;
     if (visible) {
-        m_trace->setFixedWidth(kTestAreaWindowSize.width() - kMainPanelWidthWithTestArea);
+        m_trace->setFixedWidth(kTestAreaWindowWidth - kMainPanelWidthWithTestArea);
         m_trace->show();
-        resize(kTestAreaWindowSize);
+        resize(kTestAreaWindowWidth, height());
     } else {
         m_trace->hide();
         // The layouts must forget the panel's width before the window shrinks.
         centralWidget()->layout()->activate();
         layout()->activate();
-        resize(kPlainWindowSize);
+        resize(kPlainWindowWidth, height());
         if (const QScreen *screen = this->screen())
             move(screen->availableGeometry().center() - rect().center());
     }
 }
 
+void TfrmQX440NT::FitHeightToContent()
+{
+    if (QLayout *top = layout())
+        top->activate();
+    resize(width(), qMax(sizeHint().height(), minimumSizeHint().height()));
+    m_fittedHeight = height();
+}
+
+bool TfrmQX440NT::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    // Content that grows or shrinks (the Set-ID group, another language)
+    // takes the window with it, unless the user chose a height.
+    if (event->type() == QEvent::LayoutRequest && !m_userChoseHeight)
+        FitHeightToContent();
+    return handled;
+}
+
 void TfrmQX440NT::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    // Resizes from the window system that are not ours come from the user.
+    if (event->spontaneous() && m_fittedHeight > 0 && height() != m_fittedHeight)
+        m_userChoseHeight = true;
     if (!m_trace->isHidden())
         m_trace->setFixedWidth(qMax(0, width() - kMainPanelWidthWithTestArea));
     PlaceIndicator();

@@ -33,9 +33,10 @@ inline constexpr int kConnectTimerMs = 200;
 // How often the COM port list looks for serial adapters plugged in or removed.
 inline constexpr int kComListPollMs = 2000;
 inline constexpr int kTestAreaClicks = 15;
-inline constexpr QSize kInitialWindowSize{540, 600};
-inline constexpr QSize kTestAreaWindowSize{900, 560};
-inline constexpr QSize kPlainWindowSize{491, 560};
+// Widths; the window is as high as its content (FitHeightToContent).
+inline constexpr int kInitialWindowWidth = 540;
+inline constexpr int kTestAreaWindowWidth = 900;
+inline constexpr int kPlainWindowWidth = 491;
 inline constexpr int kMainPanelWidthWithTestArea = 470;
 
 class TfrmQX440NT : public QMainWindow
@@ -97,8 +98,12 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    // Makes the window exactly as high as its content needs: no empty
+    // space below the buttons, nothing cut off.
+    void FitHeightToContent();
     class IdentificationView;
     friend class IdentificationView;
 
@@ -203,6 +208,10 @@ private:
     bool m_tcpTagged = false;
     qint64 m_connectStartMs = 0;
     int m_testClicks = 0;
+    // The height the window was last fitted to, and whether the user has
+    // since given it another one, which it then keeps.
+    int m_fittedHeight = 0;
+    bool m_userChoseHeight = false;
 };
 
 } // namespace doralix
