@@ -39,6 +39,26 @@ constexpr char kTitleDate[] = " [2015-11-26] ";
 // The last panel takes what is left of the bar, so it is never cut off
 // however wide the window is.
 constexpr int kStatusPanelWidths[] = {30, 300};
+
+// A status bar panel as high with no text as with a line of it, so the bar
+// (and the window that fits its content) keeps its height as texts come and go.
+class StatusPanel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return WithLineHeight(QLabel::sizeHint()); }
+    QSize minimumSizeHint() const override { return WithLineHeight(QLabel::minimumSizeHint()); }
+
+private:
+    QSize WithLineHeight(QSize size) const
+    {
+        // Latin and Chinese, as the texts of every language may mix them.
+        const QRect line = fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignVCenter,
+                                                      QStringLiteral("Ag\u4e2d"));
+        size.setHeight(qMax(size.height(), line.height() + 2 * frameWidth()));
+        return size;
+    }
+};
 } // namespace
 
 TfrmQX440NT::TfrmQX440NT(QWidget *parent) : QMainWindow(parent)
@@ -105,11 +125,11 @@ void TfrmQX440NT::BuildStatusBar()
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("sbStatus"));
     bar->setSizeGripEnabled(false);
-    m_statusMark = new QLabel(bar);
+    m_statusMark = new StatusPanel(bar);
     m_statusMark->setObjectName(QStringLiteral("lblStatusMark"));
-    m_status = new QLabel(bar);
+    m_status = new StatusPanel(bar);
     m_status->setObjectName(QStringLiteral("lblStatus"));
-    m_statusSpare = new QLabel(bar);
+    m_statusSpare = new StatusPanel(bar);
     m_statusSpare->setObjectName(QStringLiteral("lblStatusSpare"));
     QLabel *panels[] = {m_statusMark, m_status, m_statusSpare};
     for (int i = 0; i < 3; ++i) {
