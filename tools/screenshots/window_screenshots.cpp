@@ -15,7 +15,6 @@
 #include "shell/main_window/main_window.h"
 #include "shell/progress/progress_window.h"
 #include "shell/startup/doralix_application.h"
-#include "sim/cards/card_store.h"
 #include "sim/sim_server.h"
 #include "sim/virtual_controller.h"
 
@@ -41,7 +40,8 @@ struct LanguageShot
     int language;
     const char *suffix;
 };
-constexpr LanguageShot kLanguages[] = {{kEnglish, "en"}, {kTraditionalChinese, "zh-TW"}, {kSimplifiedChinese, "zh-CN"}};
+constexpr LanguageShot kLanguages[] = {
+    {kEnglish, "english"}, {kTraditionalChinese, "traditional-chinese"}, {kSimplifiedChinese, "simplified-chinese"}};
 
 // Lets events run until `done` holds; false after the wait limit.
 bool WaitFor(const std::function<bool()> &done, int limitMs = kWaitLimitMs)
@@ -72,14 +72,6 @@ bool Save(QWidget &window, const QString &folder, const QString &name, const cha
     return true;
 }
 
-void FillController(sim::VirtualController &controller)
-{
-    controller.FillRandomCards(kCardsShown, 7);
-    const QList<QByteArray> names{"Front door", "Reception", "Store room", "Car park", "Lab 2"};
-    for (int cardNo = 1; cardNo <= kCardsShown; ++cardNo)
-        controller.Cards()->SetShowText(cardNo, names[cardNo % names.size()].leftJustified(16, ' '));
-}
-
 // The main window, connected over TCP to `port`; null when it did not connect.
 std::unique_ptr<TfrmQX440NT> ConnectedMainWindow(quint16 port)
 {
@@ -102,7 +94,7 @@ std::unique_ptr<TfrmQX440NT> ConnectedMainWindow(quint16 port)
 
 bool ShootLanguage(const LanguageShot &shot, quint16 port, const QString &folder)
 {
-    SetLanguageIndex(shot.language);
+    SelectLanguage(shot.language);
     std::unique_ptr<TfrmQX440NT> main = ConnectedMainWindow(port);
     if (!main) {
         QTextStream(stderr) << "doralix-screenshots: the main window did not connect\n";
@@ -155,7 +147,7 @@ int main(int argc, char *argv[])
     }
 
     sim::VirtualController controller;
-    FillController(controller);
+    controller.FillRandomCards(kCardsShown, 7);
     sim::SimServer server(controller);
     if (!server.ListenTcp(QHostAddress::LocalHost, 0)) {
         QTextStream(stderr) << "doralix-screenshots: no loopback TCP port for the virtual controller\n";
