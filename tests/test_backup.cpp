@@ -623,16 +623,16 @@ void BackupTest::controllerThatStopsAnsweringEndsTheSequences()
 {
     for (const GroupDefinition *group : ParameterGroups())
         WriteFile(GroupFilePath(m_dir.path(), *group), "EARLIER\r\n");
-    // Every item of the System group goes unanswered: AF01 and AF02, then
-    // AF11 (AF03 is one a controller may lack, so its silence says nothing).
+    // Every item of the System group goes unanswered: AF01, then AF02 ends
+    // the run.
     m_sim.controller->SetSilentCommands({"AF"});
     m_sim.controller->ClearLog();
     Backup(m_dir.path());
     const BackupReport &backup = m_window->LastBackup();
     QCOMPARE(backup.stop, SequenceStop::ControllerLost);
     QCOMPARE(backup.silentFrom, QByteArray("AF01"));
-    // Nothing was asked after the third unanswered item; no file was replaced.
-    QCOMPARE(m_sim.Requests().last(), QStringLiteral("0001AF11"));
+    // Nothing was asked after the last unanswered item; no file was replaced.
+    QCOMPARE(m_sim.Requests().last(), QStringLiteral("0001AF02"));
     for (const GroupDefinition *group : ParameterGroups())
         QCOMPARE(FileContent(GroupFilePath(m_dir.path(), *group)), QByteArray("EARLIER\r\n"));
     const QString lost = Text(text::kStoppedAnsweringAtCommand).arg(QStringLiteral("AF01"));
@@ -651,9 +651,9 @@ void BackupTest::controllerThatStopsAnsweringEndsTheSequences()
     Restore(m_dir.path());
     const RestoreReport &restore = m_window->LastRestore();
     QCOMPARE(restore.stop, SequenceStop::ControllerLost);
-    QCOMPARE(restore.linesSent, 4);
+    QCOMPARE(restore.linesSent, 3);
     QCOMPARE(restore.linesPlanned, 5);
-    QVERIFY(!m_sim.Requests().contains(QStringLiteral("0001AF121")));
+    QVERIFY(!m_sim.Requests().contains(QStringLiteral("0001AF111")));
     QVERIFY(!restore.verification.ran);
     QVERIFY2(m_sim.MessageTexts().value(0).startsWith("ERROR!\n" + Text(text::kStoppedAnsweringAtCommand).arg("AF011")),
              qPrintable(m_sim.MessageTexts().value(0)));

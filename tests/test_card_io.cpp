@@ -442,19 +442,19 @@ private slots:
             QVERIFY2(run.err.contains(earlierFile ? "not written (the earlier file is kept)" : "not written;"), qPrintable(run.err));
     }
 
-    // Cards 3, 4 and 5 go unanswered: the read of 1..9999 ends there instead
-    // of trying every number, says why, and keeps the earlier file.
+    // Cards 3 and 4 go unanswered: the read of 1..9999 ends there instead of
+    // trying every number, says why, and keeps the earlier file.
     void readEndsWhenTheControllerStopsAnswering()
     {
         Store(2, "00000000DEADBEEF");
         const QByteArray earlier = "0009,0000000000000009,01,0,XXXX,0,\r\n";
         WriteFile("out.txt", earlier);
-        SetFaults({"silent=HB0003,HB0004,HB0005"});
+        SetFaults({"silent=HB0003,HB0004"});
         const CliRun run = Cli("tcp", {"cards", "read", "--from", "1", "--to", "9999", "--out", Path("out.txt")});
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(Commands().count("HB"), 2 + 3 * 5);
+        QCOMPARE(Commands().count("HB"), 2 + kUnansweredCardNumbers * kCardAttempts);
         QCOMPARE(ReadFile("out.txt"), earlier);
-        QVERIFY2(run.err.contains("\n  0003-0005: no answer\n"), qPrintable(run.err));
+        QVERIFY2(run.err.contains("\n  0003-0004: no answer\n"), qPrintable(run.err));
         QVERIFY2(run.err.contains("cards read: The controller stopped answering at card 0003"), qPrintable(run.err));
     }
 

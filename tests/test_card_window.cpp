@@ -402,7 +402,8 @@ void TestCardWindow::readStopsWhenTheControllerStopsAnswering()
     QCOMPARE(f.GridRow(1)[0], QStringLiteral("0004"));
     const QString lost = Text(text::kStoppedAnsweringAtCard).arg(QStringLiteral("0005"));
     QVERIFY2(f.window->StatusText(1).endsWith(lost), qPrintable(f.window->StatusText(1)));
-    QCOMPARE(f.MessageTexts(), QStringList{lost});
+    QCOMPARE(f.MessageTexts(), QStringList{QStringLiteral("Error!\n") + lost});
+    QCOMPARE(f.dialogs.messages.last().icon, QMessageBox::Warning);
     QVERIFY(!f.window->ProgressWindow().isVisible());
 }
 

@@ -102,13 +102,13 @@ inline constexpr std::chrono::seconds kSearchIdleLimit{60};
 
 // A long run over many items stops once this many items in a row went
 // without any answer at all (AnswerWatch): every attempt timed out, or
-// nothing could be exchanged. At five attempts of half a second each, a
-// controller that has gone is given up after about 7.5 s instead of being
-// asked for every remaining item. Writing cards and deleting them one by one
+// nothing could be exchanged. Two items are ten unanswered requests at five
+// attempts each, so a controller that has gone is given up after about 5 s
+// instead of being asked for every remaining item. Writing cards and deleting them one by one
 // stop at the first card that fails every attempt, so they need no limit.
-inline constexpr int kUnansweredCardNumbers = 3;       // reading a range of cards, the read-back after a sync
-inline constexpr int kUnansweredCardFileLines = 3;     // sending a card file's lines
-inline constexpr int kUnansweredParameterCommands = 3; // the opening read, a backup, a restore, a comparison
+inline constexpr int kUnansweredCardNumbers = 2;       // reading a range of cards, the read-back after a sync
+inline constexpr int kUnansweredCardFileLines = 2;     // sending a card file's lines
+inline constexpr int kUnansweredParameterCommands = 2; // the opening read, a backup, a restore, a comparison
 
 // ---- The long waits, as the program reads them -----------------------------
 

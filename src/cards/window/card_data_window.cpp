@@ -218,7 +218,14 @@ void TfrmCardData::BuildControls()
         label->setFixedWidth(kStatusPanelWidths[i]);
         if (i == 0)
             label->setAlignment(Qt::AlignCenter);
-        StatusBar1->addWidget(label);
+        // The status line takes the rest of the bar, so the counts and notes
+        // appended to it stay readable.
+        if (i == 1) {
+            label->setMinimumWidth(kStatusPanelWidths[i]);
+            label->setMaximumWidth(QWIDGETSIZE_MAX);
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        }
+        StatusBar1->addWidget(label, i == 1 ? 1 : 0);
         StatusPanels[i] = label;
     }
     shpStatus = Named(new BlinkingIndicator(StatusBar1), "shpStatus");

@@ -92,7 +92,7 @@ void TfrmCardData::btnBackupClick()
     if (m_lastRead.controllerLost) {
         const QString lost = Text(text::kStoppedAnsweringAtCard).arg(CardNumberDisplay(m_lastRead.silentFromCardNo));
         SetStatusText(1, StatusText(1) + QStringLiteral("   ") + lost);
-        ShowSystemMessage(lost);
+        ShowFailureMessage(QStringLiteral("Error!"), lost);
     }
 }
 
