@@ -92,6 +92,9 @@ void TfrmCardData::btnBackupClick()
     if (m_lastRead.controllerLost) {
         const QString lost = Text(text::kStoppedAnsweringAtCard).arg(CardNumberDisplay(m_lastRead.silentFromCardNo));
         SetStatusText(1, StatusText(1) + QStringLiteral("   ") + lost);
+        // The line may be wider than the bar: its tooltip starts with why the read ended.
+        const QString failures = StatusPanels[1]->toolTip();
+        StatusPanels[1]->setToolTip(failures.isEmpty() ? lost : lost + u'\n' + failures);
         ShowFailureMessage(QStringLiteral("Error!"), lost);
     }
 }
