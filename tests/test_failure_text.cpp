@@ -73,8 +73,8 @@ private slots:
                                             << "the connection to 127.0.0.1:5001 was refused";
         QTest::newRow("unknown host") << kNothingExchanged << int(Kind::HostNotFound) << "nohost" << ""
                                       << "the host nohost was not found";
-        QTest::newRow("connecting failed") << kNothingExchanged << int(Kind::ConnectionFailed) << "10.0.0.9:5001" << ""
-                                           << "the connection to 10.0.0.9:5001 could not be made";
+        QTest::newRow("connecting failed") << kNothingExchanged << int(Kind::ConnectionFailed) << "127.0.0.9:5001" << ""
+                                           << "the connection to 127.0.0.9:5001 could not be made";
         QTest::newRow("connection lost") << kNothingExchanged << int(Kind::ConnectionLost) << "127.0.0.1:5001" << "0001HB0001"
                                          << "0001HB0001: the connection to 127.0.0.1:5001 was lost";
         QTest::newRow("still connecting") << kNothingExchanged << int(Kind::NotConnected) << "127.0.0.1:5001" << ""

@@ -12,8 +12,9 @@ namespace {
 
 // The reply data of `command` (which the reply echoes), or nothing when no
 // attempt brought a reply of at least `minLength` characters.
-// Inside a SequenceRun the read counts towards it like any command, and a
-// stopped run reads nothing.
+// Inside a SequenceRun an answer counts towards it like any command's, but a
+// silence does not: a controller may keep its identity to itself and still
+// answer everything else, and a stopped run reads nothing.
 bool ReadIdentity(const char *command, int minLength, QString *value)
 {
     SequenceRun *run = SequenceRun::Current();
@@ -31,7 +32,7 @@ bool ReadIdentity(const char *command, int minLength, QString *value)
         }
     }
     if (run)
-        run->Sent(command, last, false);
+        run->Sent(command, last, true);
     return false;
 }
 
