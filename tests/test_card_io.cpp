@@ -17,6 +17,8 @@
 #include "sim/sim_server.h"
 #include "sim/virtual_controller.h"
 
+#include "support/cli_run.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -39,12 +41,7 @@ using doralix::cards::CardRecord;
 
 namespace {
 
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using doralix::test::CliRun;
 
 } // namespace
 

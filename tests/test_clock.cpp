@@ -11,6 +11,8 @@
 #include "sim/sim_server.h"
 #include "sim/virtual_controller.h"
 
+#include "support/cli_run.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,12 +53,7 @@ private slots:
 private:
     QStringList RequestsReceived() const;
     // Runs doralix-cli while this event loop keeps the controller answering.
-    struct CliRun
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using CliRun = doralix::test::CliRun;
     CliRun Cli(const QStringList &arguments);
     // The CLI's connection options for the controller over `transport`.
     QStringList Connection(const QString &transport);

@@ -16,6 +16,8 @@
 #include "shell/settings/settings_access.h"
 #include "test_card_window_fixture.h"
 
+#include "support/cli_run.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -29,12 +31,7 @@ namespace {
 
 const QDateTime kNoon(QDate(2024, 5, 1), QTime(12, 0, 0));
 
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using doralix::test::CliRun;
 
 QStringList Names(const QStringList &paths)
 {
