@@ -18,6 +18,7 @@
 #include "sim/virtual_controller.h"
 
 #include "support/cli_run.h"
+#include "support/test_files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -128,12 +129,7 @@ class TestCardIo : public QObject
         QFile file(Path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    void WriteFile(const QString &name, const QByteArray &content) const
-    {
-        QFile file(Path(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
+    void WriteFile(const QString &name, const QByteArray &content) const { test::WriteFile(Path(name), content); }
 
 private slots:
     void initTestCase()

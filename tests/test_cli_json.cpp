@@ -10,6 +10,7 @@
 #include "sim/sim_server.h"
 #include "sim/virtual_controller.h"
 #include "support/cli_run.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,12 +99,7 @@ class TestCliJson : public QObject
         QVERIFY(m_controller->Cards()->Put(cardNo, {{}, id, app, type, pin, apb, {}}));
     }
 
-    void WriteFile(const QString &name, const QByteArray &content) const
-    {
-        QFile file(Path(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
+    void WriteFile(const QString &name, const QByteArray &content) const { test::WriteFile(Path(name), content); }
 
 private slots:
     void initTestCase()

@@ -294,7 +294,7 @@ private slots:
     void startPageRoundTrip()
     {
         for (const ConnectionPage page : {ConnectionPage::Com, ConnectionPage::Tcp, ConnectionPage::Udp}) {
-            WriteStartPage(page);
+            WriteSetting(setting::kMainActivePage, PageText(page));
             QCOMPARE(ReadStartPage(), page);
         }
         QCOMPARE(ReadSetting(setting::kMainActivePage), QStringLiteral("3"));

@@ -32,7 +32,7 @@ ParameterBackup BackupParameters(const QString &folder, Context &ctx)
         if (group.saved)
             ctx.out << group.entry->fileName << ": saved\n";
     }
-    if (const QString stop = parameters::StopText(report, [](TextId id) { return Text(id, kEnglish); }); !stop.isEmpty())
+    if (const QString stop = parameters::StopText(report, EnglishText); !stop.isEmpty())
         ReportFailure(ctx, stop);
     for (const QString &problem : report.Problems())
         ReportFailure(ctx, problem);

@@ -13,12 +13,6 @@
 
 namespace doralix::cli {
 
-namespace {
-
-QString English(TextId id) { return Text(id, kEnglish); }
-
-} // namespace
-
 Verb DiffVerb()
 {
     Verb verb;
@@ -52,9 +46,9 @@ Verb DiffVerb()
             parameters::SetSendHook(previous);
             meter.Finish();
         }
-        for (const QString &line : parameters::ComparisonLines(comparison, &English))
+        for (const QString &line : parameters::ComparisonLines(comparison, EnglishText))
             ctx.out << line << "\n";
-        const QString summary = parameters::ComparisonSummary(comparison, &English);
+        const QString summary = parameters::ComparisonSummary(comparison, EnglishText);
         ctx.out << summary << "\n";
         if (!comparison.Agrees())
             NoteFailure(ctx, QStringLiteral("diff: ") + summary);

@@ -44,7 +44,7 @@ QJsonArray LineArray(const QList<LineComparison> &lines)
 QJsonObject GroupObject(const GroupDefinition &entry)
 {
     return {{"file", QLatin1String(entry.fileName)},
-            {"group", GroupName(entry, [](TextId id) { return Text(id, kEnglish); })}};
+            {"group", GroupName(entry, EnglishText)}};
 }
 
 void InsertIfAny(QJsonObject &object, const char *name, const QString &text)

@@ -17,8 +17,6 @@ namespace doralix::cli {
 
 namespace {
 
-QString English(TextId id) { return Text(id, kEnglish); }
-
 parameters::RestoreReport RestoreParameters(const parameters::RestorePlan &plan, bool verify, Context &ctx)
 {
     ctx.err.flush();
@@ -32,15 +30,15 @@ parameters::RestoreReport RestoreParameters(const parameters::RestorePlan &plan,
         parameters::VerifyRestore(plan, &report);
     if (!report.folderUsable)
         ReportFailure(ctx, plan.folder + QStringLiteral(": no such folder"));
-    if (const QString stop = parameters::StopText(report, &English); !stop.isEmpty())
+    if (const QString stop = parameters::StopText(report, EnglishText); !stop.isEmpty())
         ReportFailure(ctx, stop);
     for (const QString &problem : report.problems)
         ReportFailure(ctx, problem);
     if (report.linesFailed > 0)
         ReportFailure(ctx, QStringLiteral("%1 of %2 lines failed").arg(report.linesFailed).arg(report.linesSent));
-    const QStringList notTaken = parameters::NotTakenLines(report.verification, &English);
+    const QStringList notTaken = parameters::NotTakenLines(report.verification, EnglishText);
     if (!notTaken.isEmpty()) {
-        ctx.err << English(text::kLinesDidNotTakeLeadIn) << "\n  " << notTaken.join(QStringLiteral("\n  ")) << "\n";
+        ctx.err << EnglishText(text::kLinesDidNotTakeLeadIn) << "\n  " << notTaken.join(QStringLiteral("\n  ")) << "\n";
         NoteFailure(ctx, notTaken.first());
     }
     ctx.out << (report.Succeeded() ? "OK!" : "ERROR!") << "\n";

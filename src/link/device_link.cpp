@@ -154,35 +154,25 @@ bool DeviceLink::OpenTcpLink(const QString &host, quint16 port)
 {
     CloseLink();
     auto *tcp = new TcpTransport(host, port, this);
+    // The fault is noted before the news goes on, so whoever hears of an
+    // error can ask why.
     connect(tcp, &TcpTransport::Connected, this, [this, tcp] {
         qCInfo(lcLink) << "tcp connected";
         if (tcp == m_transport)
             m_fault = {};
+        emit TcpConnected();
     });
     connect(tcp, &TcpTransport::ErrorOccurred, this, [this, tcp](const QString &text) {
         qCInfo(lcLink) << "tcp:" << text;
-        if (tcp != m_transport)
-            return;
-        switch (tcp->LastSocketError()) {
-        case QAbstractSocket::ConnectionRefusedError:
-            NoteFault(LinkFault::Kind::ConnectionRefused, TcpTarget());
-            break;
-        case QAbstractSocket::HostNotFoundError:
-            NoteFault(LinkFault::Kind::HostNotFound, tcp->Host());
-            break;
-        default:
-            NoteFault(tcp->WasConnected() ? LinkFault::Kind::ConnectionLost : LinkFault::Kind::ConnectionFailed, TcpTarget());
-            break;
-        }
+        if (tcp == m_transport)
+            NoteTcpError(*tcp);
+        emit TcpError(text);
     });
     connect(tcp, &TcpTransport::Disconnected, this, [this, tcp] {
         if (tcp == m_transport && m_fault.kind == LinkFault::Kind::None)
-            NoteFault(LinkFault::Kind::ConnectionLost, TcpTarget());
+            NoteFault(LinkFault::Kind::ConnectionLost, tcp->Target());
+        emit TcpDisconnected();
     });
-    // Connected after the fault is noted, so whoever hears of the error can ask why.
-    connect(tcp, &TcpTransport::Connected, this, &DeviceLink::TcpConnected);
-    connect(tcp, &TcpTransport::Disconnected, this, &DeviceLink::TcpDisconnected);
-    connect(tcp, &TcpTransport::ErrorOccurred, this, &DeviceLink::TcpError);
     Adopt(tcp, LinkKind::Tcp);
     m_lastTcpActivity = QDateTime::currentDateTimeUtc();
     tcp->Connect();
@@ -476,10 +466,25 @@ void DeviceLink::NoteUnusableLink()
         NoteFault(Kind::NoLink, {});
 }
 
+void DeviceLink::NoteTcpError(const TcpTransport &tcp)
+{
+    switch (tcp.LastSocketError()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        NoteFault(LinkFault::Kind::ConnectionRefused, tcp.Target());
+        break;
+    case QAbstractSocket::HostNotFoundError:
+        NoteFault(LinkFault::Kind::HostNotFound, tcp.Host());
+        break;
+    default:
+        NoteFault(tcp.WasConnected() ? LinkFault::Kind::ConnectionLost : LinkFault::Kind::ConnectionFailed, tcp.Target());
+        break;
+    }
+}
+
 QString DeviceLink::TcpTarget() const
 {
     const auto *tcp = qobject_cast<const TcpTransport *>(m_transport.data());
-    return tcp ? QStringLiteral("%1:%2").arg(tcp->Host()).arg(tcp->Port()) : QString();
+    return tcp ? tcp->Target() : QString();
 }
 
 DeviceLink::WaitEnd DeviceLink::Wait(std::chrono::milliseconds timeout, const Feed &feed)

@@ -144,6 +144,8 @@ private:
     }
     // Where the TCP link leads: "host:port".
     QString TcpTarget() const;
+    // Records why the TCP connection failed or went away.
+    void NoteTcpError(const TcpTransport &tcp);
     TransactionReply Exchange(const QByteArray &text, int skipCount, QByteArray *rawReply);
 
     QPointer<Transport> m_transport;

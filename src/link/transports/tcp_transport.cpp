@@ -47,9 +47,14 @@ bool TcpTransport::IsActive() const
         || state == QAbstractSocket::HostLookupState;
 }
 
+QString TcpTransport::Target() const
+{
+    return QStringLiteral("%1:%2").arg(m_host).arg(m_port);
+}
+
 QString TcpTransport::Describe() const
 {
-    return QStringLiteral("tcp %1:%2").arg(m_host).arg(m_port);
+    return QStringLiteral("tcp ") + Target();
 }
 
 bool TcpTransport::IsUsable() const

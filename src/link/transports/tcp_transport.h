@@ -27,6 +27,8 @@ public:
 
     QString Host() const { return m_host; }
     quint16 Port() const { return m_port; }
+    // "host:port".
+    QString Target() const;
 
     bool IsUsable() const override;
     void PrepareForRequest() override {}

@@ -36,7 +36,6 @@ PhaseSummary Logged(const PhaseSummary &summary)
     return summary;
 }
 
-QString CurrentText(TextId id) { return doralix::Text(id); }
 QString Said(TextId id, const QString &a) { return doralix::Text(id).arg(a); }
 QString Said(TextId id, qint64 a) { return doralix::Text(id).arg(a); }
 QString Said(TextId id, qint64 a, const QString &b) { return doralix::Text(id).arg(a).arg(b); }

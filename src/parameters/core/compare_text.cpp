@@ -141,14 +141,10 @@ QStringList NotTakenLines(const RestoreVerification &verification, const TextLoo
     return out;
 }
 
-namespace {
-
-QString LostText(const QByteArray &silentFrom, const TextLookup &text)
+QString ControllerLostText(const QByteArray &silentFrom, const TextLookup &text)
 {
     return text(text::kStoppedAnsweringAtCommand).arg(QString::fromLatin1(silentFrom));
 }
-
-} // namespace
 
 QString StopText(const BackupReport &report, const TextLookup &text)
 {
@@ -158,7 +154,7 @@ QString StopText(const BackupReport &report, const TextLookup &text)
     case SequenceStop::Cancelled:
         return text(text::kBackupCancelled);
     case SequenceStop::ControllerLost:
-        return LostText(report.silentFrom, text);
+        return ControllerLostText(report.silentFrom, text);
     }
     return {};
 }
@@ -171,7 +167,7 @@ QString StopText(const RestoreReport &report, const TextLookup &text)
     case SequenceStop::Cancelled:
         return text(text::kRestoreCancelledAfter).arg(report.linesSent).arg(report.linesPlanned);
     case SequenceStop::ControllerLost:
-        return LostText(report.silentFrom, text);
+        return ControllerLostText(report.silentFrom, text);
     }
     return {};
 }

@@ -30,6 +30,8 @@ QString ComparisonSummary(const FolderComparison &comparison, const TextLookup &
 // controller holds instead (or that it could not be read back).
 QStringList NotTakenLines(const RestoreVerification &verification, const TextLookup &text);
 
+// "The controller stopped answering at command `silentFrom`: ...".
+QString ControllerLostText(const QByteArray &silentFrom, const TextLookup &text);
 // Why a backup or a restore stopped early ("The controller stopped
 // answering at command AF11: ...", "Backup cancelled: ...", "Restore
 // cancelled after 12 of 340 lines: ..."); empty when it did not.

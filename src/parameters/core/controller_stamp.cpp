@@ -19,21 +19,19 @@ bool ReadIdentity(const char *command, int minLength, QString *value)
 {
     SequenceRun *run = SequenceRun::Current();
     TransactionResult last = kNothingExchanged;
-    for (int attempt = 0; attempt < kStampReadAttempts; ++attempt) {
+    bool read = false;
+    for (int attempt = 0; attempt < kStampReadAttempts && !read; ++attempt) {
         if (run && run->Stopped())
             return false;
         const TransactionReply reply = SendWithRetry(command, command, RetryPolicy{.attempts = 1});
         last = reply.result;
-        if (reply.Good() && reply.Length() >= minLength) {
+        read = reply.Good() && reply.Length() >= minLength;
+        if (read)
             *value = QString::fromLatin1(reply.data).trimmed();
-            if (run)
-                run->Sent(command, last, false);
-            return true;
-        }
     }
     if (run)
         run->Sent(command, last, true);
-    return false;
+    return read;
 }
 
 } // namespace

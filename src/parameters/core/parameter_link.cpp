@@ -17,7 +17,7 @@ bool g_silentMode = false;
 TransactionReply SendCommand(const QByteArray &command, const QByteArray &echo, bool mayGoUnanswered)
 {
     SequenceRun *run = SequenceRun::Current();
-    if (run && !run->MaySend())
+    if (run && run->Stopped())
         return {kNothingExchanged, {}};
     if (const SendHook &hook = Hook())
         hook();

@@ -28,8 +28,6 @@ bool SequenceRun::Stopped()
     return m_stop != SequenceStop::None;
 }
 
-bool SequenceRun::MaySend() { return !Stopped(); }
-
 void SequenceRun::Sent(const QByteArray &command, TransactionResult result, bool mayGoUnanswered)
 {
     if (mayGoUnanswered && !Answered(result))

@@ -50,8 +50,6 @@ public:
     // ControllerLost: the first command of the unanswered ones in a row.
     QByteArray SilentFrom() const { return m_silentFrom; }
 
-    // Before a command: false when the run has stopped and it must not be sent.
-    bool MaySend();
     // After a command: how it ended. `mayGoUnanswered`: a read of a setting
     // that a controller without it leaves unanswered, so its silence says
     // nothing either way.

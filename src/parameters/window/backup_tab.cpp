@@ -37,8 +37,6 @@ constexpr char kFolderDialogTitle[] = "Select a Path";
 
 bool IsFolder(const QString &path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
-QString CurrentText(TextId id) { return Text(id); }
-
 } // namespace
 
 BackupTab::BackupTab(ParameterHost &host, QWidget *parent) : QWidget(parent), m_host(host)
@@ -265,9 +263,8 @@ void BackupTab::btnCompareClick()
         m_host.ShowMessageText(Text(text::kCompareAgrees));
         return;
     }
-    const auto current = [](TextId id) { return Text(id); };
-    QStringList lines{ComparisonSummary(m_lastComparison, current), QString()};
-    lines << ComparisonLines(m_lastComparison, current);
+    QStringList lines{ComparisonSummary(m_lastComparison, CurrentText), QString()};
+    lines << ComparisonLines(m_lastComparison, CurrentText);
     ShowTextReport(window(), Text(text::kCompareWithController), lines.join(QLatin1Char('\n')));
 }
 

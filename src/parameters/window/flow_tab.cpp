@@ -111,7 +111,7 @@ void FlowTab::ApplyEditorCaptions()
         const FlowItemList *list = m_lists[std::size_t(field)];
         if (!box || !list)
             continue;
-        const QStringList items = FlowItemTexts(*list, FlowFieldWidth(FlowField(field)), [](TextId id) { return Text(id); });
+        const QStringList items = FlowItemTexts(*list, FlowFieldWidth(FlowField(field)), CurrentText);
         for (int index = 0; index < items.size() && index < box->count(); ++index)
             box->setItemText(index, items[index]);
     }
@@ -126,7 +126,7 @@ void FlowTab::Fill(FlowField field, const FlowItemList *list)
     box->clear();
     box->setPlaceholderText(QString());
     if (list)
-        box->addItems(FlowItemTexts(*list, FlowFieldWidth(field), [](TextId id) { return Text(id); }));
+        box->addItems(FlowItemTexts(*list, FlowFieldWidth(field), CurrentText));
     box->setCurrentIndex(box->count() > 0 ? 0 : -1);
     m_loading = loading;
 }

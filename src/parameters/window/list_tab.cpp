@@ -363,10 +363,7 @@ void ListTab::ShowWriteOutcome(const ListWriteOutcome &outcome, const QStringLis
         return;
     const QString failure = outcome.firstFailure ? FailureLine(*outcome.firstFailure) : QString();
     if (outcome.Succeeded() || !outcome.opened || rows.isEmpty()) {
-        if (outcome.Succeeded())
-            m_host.ShowOutcome(true);
-        else
-            m_host.ShowFailure(failure);
+        m_host.ShowOutcome(outcome.Succeeded(), failure);
         return;
     }
     // Some rows did not reach the controller: "Error!" and which ones.
@@ -375,7 +372,7 @@ void ListTab::ShowWriteOutcome(const ListWriteOutcome &outcome, const QStringLis
     QStringList labels;
     for (int index : notWritten)
         labels.append(RowLabel(rows[index]));
-    m_host.ShowFailure(WithDetail(Text(text::kRowsNotWritten) + u' ' + labels.join(QLatin1Char(' ')), failure));
+    m_host.ShowOutcome(false, WithDetail(Text(text::kRowsNotWritten) + u' ' + labels.join(QLatin1Char(' ')), failure));
 }
 
 } // namespace doralix::parameters

@@ -218,10 +218,9 @@ void ModuleTab::btnGetMDIDClick()
         return;
     if (busId)
         m_host.ShowOutcome(true);
-    else if (command)
-        m_host.ShowFailure(FailureLine(FailureOf(*command, sent.result)));
     else
-        m_host.ShowFailure(Text(text::kNothingWrittenToController));
+        m_host.ShowOutcome(false, command ? FailureLine(FailureOf(*command, sent.result))
+                                          : Text(text::kNothingWrittenToController));
 }
 
 void ModuleTab::btnModulePnPClick()
@@ -246,12 +245,8 @@ void ModuleTab::btnModulePnPClick()
     EndProgress();
     progress.HideProgress();
     PumpEvents();
-    if (!m_host.Interactive())
-        return;
-    if (started)
-        m_host.ShowOutcome(true);
-    else
-        m_host.ShowFailure(failure);
+    if (m_host.Interactive())
+        m_host.ShowOutcome(started, failure);
 }
 
 void ModuleTab::btnGetModuleClick()

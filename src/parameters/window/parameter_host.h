@@ -60,11 +60,10 @@ public:
 
     virtual bool Interactive() const = 0;
     virtual void SetInteractive(bool interactive) = 0;
-    // "OK!" or "Error!" in a "System Message" box (never under SilentMode).
-    virtual void ShowOutcome(bool ok) = 0;
+    // "OK!" or "Error!" in a "System Message" box (never under SilentMode);
     // "Error!" with a warning icon and, on a line of its own, what failed
-    // and why (never under SilentMode).
-    virtual void ShowFailure(const QString &detail) = 0;
+    // and why (`failureDetail`, when there is one).
+    virtual void ShowOutcome(bool ok, const QString &failureDetail = QString()) = 0;
     // Any other text in a "System Message" box (never under SilentMode); a
     // text whose first line is "Error!" reports a failure, with a warning icon.
     virtual void ShowMessageText(const QString &text) = 0;

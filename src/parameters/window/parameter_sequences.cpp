@@ -6,6 +6,7 @@
 
 #include "link/device_link.h"
 #include "parameters/core/backup_files.h"
+#include "parameters/core/compare_text.h"
 #include "parameters/core/restore_lines.h"
 #include "parameters/core/sequence_run.h"
 #include "parameters/window/wait_cursor.h"
@@ -69,8 +70,7 @@ void TfrmParameter::tmrStartTimer()
     if (stop == SequenceStop::Cancelled)
         ShowMessageText(Text(text::kReadingCancelled));
     else if (stop == SequenceStop::ControllerLost)
-        ShowMessageText(QStringLiteral("Error!\n")
-                        + Text(text::kStoppedAnsweringAtCommand).arg(QString::fromLatin1(m_openingSilentFrom)));
+        ShowOutcome(false, ControllerLostText(m_openingSilentFrom, CurrentText));
 }
 
 void TfrmParameter::HideUnansweredItems()

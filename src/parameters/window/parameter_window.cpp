@@ -316,9 +316,10 @@ void TfrmParameter::ShowMessageText(const QString &text)
     activateWindow();
 }
 
-void TfrmParameter::ShowOutcome(bool ok) { ShowMessageText(QLatin1String(ok ? kOk : kError)); }
-
-void TfrmParameter::ShowFailure(const QString &detail) { ShowMessageText(WithDetail(QLatin1String(kError), detail)); }
+void TfrmParameter::ShowOutcome(bool ok, const QString &failureDetail)
+{
+    ShowMessageText(ok ? QLatin1String(kOk) : WithDetail(QLatin1String(kError), failureDetail));
+}
 
 bool TfrmParameter::RunReads(const QList<ReadStep> &steps, ReadsSucceed rule)
 {
@@ -343,10 +344,7 @@ bool TfrmParameter::RunReads(const QList<ReadStep> &steps, ReadsSucceed rule)
     }
     if (!m_interactive)
         return ok;
-    if (ok)
-        ShowOutcome(true);
-    else
-        ShowFailure(frame.FailureDetail());
+    ShowOutcome(ok, frame.FailureDetail());
     if (ok) {
         for (ParameterGroup group : groups)
             SaveMemo(group)->clear();
@@ -376,7 +374,7 @@ bool TfrmParameter::RunWrite(const std::optional<QByteArray> &command)
         // A value that does not fit its record is refused without sending.
         CommandFrame frame(*this, true);
         if (m_interactive)
-            ShowFailure(Text(text::kNothingWrittenToController));
+            ShowOutcome(false, Text(text::kNothingWrittenToController));
         return false;
     }
     return RunWriteChains({{*command}});
@@ -387,12 +385,8 @@ bool TfrmParameter::RunWriteChains(const QList<WriteChain> &chains)
     CommandFrame frame(*this, true);
     const WriteOutcome outcome = parameters::RunWriteChains(chains);
     const bool ok = outcome.Succeeded();
-    if (m_interactive) {
-        if (ok)
-            ShowOutcome(true);
-        else
-            ShowFailure(outcome.firstFailure ? FailureLine(*outcome.firstFailure) : QString());
-    }
+    if (m_interactive)
+        ShowOutcome(ok, outcome.firstFailure ? FailureLine(*outcome.firstFailure) : QString());
     return ok;
 }
 

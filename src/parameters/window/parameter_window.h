@@ -88,8 +88,7 @@ public:
     void SetStatus(const QString &panel0, const QString &panel1) override;
     bool Interactive() const override { return m_interactive; }
     void SetInteractive(bool interactive) override { m_interactive = interactive; }
-    void ShowOutcome(bool ok) override;
-    void ShowFailure(const QString &detail) override;
+    void ShowOutcome(bool ok, const QString &failureDetail = QString()) override;
     void ShowMessageText(const QString &text) override;
     GroupBackupOutcome RxAll(const GroupDefinition &group) override;
     GroupRestoreOutcome TxAllLines(const GroupDefinition &group, const QList<QByteArray> &commands) override;

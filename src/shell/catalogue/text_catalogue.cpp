@@ -93,6 +93,16 @@ QString Text(TextId id)
     return Text(id, g_languageIndex);
 }
 
+QString CurrentText(TextId id)
+{
+    return Text(id);
+}
+
+QString EnglishText(TextId id)
+{
+    return Text(id, kEnglish);
+}
+
 QString TextWithColon(TextId id)
 {
     return Text(id) + u':';

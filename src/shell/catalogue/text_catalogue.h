@@ -34,6 +34,10 @@ void SetLanguageIndex(int index);
 // Entry `id` in the current language / in `language`; empty for an unknown id.
 QString Text(TextId id);
 QString Text(TextId id, int language);
+// The same as plain functions, for code that is handed the lookup (a
+// TextLookup): the current language, and English as doralix-cli prints.
+QString CurrentText(TextId id);
+QString EnglishText(TextId id);
 // Entry `id` in the current language with a colon after it, as a label
 // before a box reads.
 QString TextWithColon(TextId id);

@@ -43,10 +43,14 @@ TransactionResult SetSerialSpeed(SerialSpeed speed, const std::function<bool()> 
     return TransactUntilGood(id + SerialSpeedCommand(speed), EchoSkip(id), kSerialSpeedAttempts, stop).result;
 }
 
+QByteArray SetAddressRequest(const QByteArray &serialNumber, const QByteArray &newAddress)
+{
+    return QByteArray(cmd::BroadcastAddress) + cmd::SetIdBySerial + serialNumber + newAddress;
+}
+
 TransactionResult SetAddressBySerial(const QByteArray &serialNumber, const QByteArray &newAddress)
 {
-    const QByteArray text = QByteArray(cmd::BroadcastAddress) + cmd::SetIdBySerial + serialNumber + newAddress;
-    return Link().Transact(text, EchoSkip(Link().CurrentDeviceId())).result;
+    return Link().Transact(SetAddressRequest(serialNumber, newAddress), EchoSkip(Link().CurrentDeviceId())).result;
 }
 
 int LoopCountFromText(const QString &text)

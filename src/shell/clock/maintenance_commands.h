@@ -34,8 +34,10 @@ TransactionResult RestartController(RestartKind kind, const std::function<bool()
 // its settings.
 TransactionResult SetSerialSpeed(SerialSpeed speed, const std::function<bool()> &stop = {});
 
-// Gives the controller with serial number `serialNumber` the address
-// `newAddress` (four digits): one exchange at the broadcast address.
+// The request that gives the controller with serial number `serialNumber`
+// the address `newAddress` (four digits), broadcast address in front.
+QByteArray SetAddressRequest(const QByteArray &serialNumber, const QByteArray &newAddress);
+// Sends it: one exchange at the broadcast address.
 TransactionResult SetAddressBySerial(const QByteArray &serialNumber, const QByteArray &newAddress);
 
 // The loop count typed by the user: its number, 10 when it is not one.

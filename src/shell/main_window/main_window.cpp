@@ -1,5 +1,6 @@
 #include "shell/main_window/main_window.h"
 
+#include "link/answer_watch.h"
 #include "link/device_link.h"
 #include "link/protocol_waits.h"
 #include "platform/clock.h"
@@ -361,9 +362,7 @@ void TfrmQX440NT::ShowConnectFailed(bool prefixed, const QString &detail, bool k
     m_indicator->show();
     if (!keepStatus)
         SetCommunicationError(prefixed, detail);
-    ClearIdentity();
-    m_functions->SetGroupAEnabled(false);
-    m_functions->SetGroupBEnabled(false);
+    ForgetController();
 }
 
 void TfrmQX440NT::ExchangeSeen(int result)
@@ -378,7 +377,7 @@ void TfrmQX440NT::ExchangeSeen(int result)
             ShowConnected(m_connectedWhere);
         return;
     }
-    if (result != kNoReply && result != kNothingExchanged)
+    if (Answered(result))
         return;
     m_indicator->SetColour(BlinkingIndicator::Red());
     SetStatus(Text(result == kNoReply ? text::kCommunicationLostNoReply : text::kCommunicationLostClosed), false);
@@ -394,9 +393,7 @@ void TfrmQX440NT::LinkReplaced()
     m_lostShown = false;
     // Not connected: no colour claims otherwise (a failure shows red after this).
     m_indicator->hide();
-    ClearIdentity();
-    m_functions->SetGroupAEnabled(false);
-    m_functions->SetGroupBEnabled(false);
+    ForgetController();
 }
 
 void TfrmQX440NT::ShowConnectHint()
@@ -469,6 +466,13 @@ void TfrmQX440NT::SetConnectionControlsEnabled(bool enabled)
 void TfrmQX440NT::UpdateGroupA()
 {
     m_functions->SetGroupAEnabled(m_facts.serialNumberValid && m_facts.versionValid);
+}
+
+void TfrmQX440NT::ForgetController()
+{
+    ClearIdentity();
+    m_functions->SetGroupAEnabled(false);
+    m_functions->SetGroupBEnabled(false);
 }
 
 void TfrmQX440NT::ClearIdentity()

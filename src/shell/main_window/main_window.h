@@ -162,6 +162,8 @@ private:
     void SetConnectionControlsEnabled(bool enabled);
     void UpdateGroupA();
     void ClearIdentity();
+    // No controller any more: identity cleared, groups A and B disabled.
+    void ForgetController();
     QByteArray DeviceIdFromEdit(ConnectionPage page);
     void ShowDeviceId(const QByteArray &id, bool includeSetId = true);
     QLineEdit *ActiveAddressEdit() const;

@@ -2,7 +2,6 @@
 
 #include "shell/main_window/main_window.h"
 
-#include "link/command_index.h"
 #include "link/device_link.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -116,9 +115,7 @@ void TfrmQX440NT::SetDeviceAddress()
         return;
     if (result == kGoodReply)
         ShowDeviceId(address, false);
-    ShowResult(result == kGoodReply, FailureLine(QString::fromLatin1(cmd::BroadcastAddress) + QLatin1String(cmd::SetIdBySerial)
-                                                     + QString::fromLatin1(serial + address),
-                                                 result));
+    ShowResult(result == kGoodReply, FailureLine(QString::fromLatin1(SetAddressRequest(serial, address)), result));
 }
 
 void TfrmQX440NT::LoopTest()
@@ -168,10 +165,8 @@ void TfrmQX440NT::RestartAndDisconnect(RestartKind kind)
         if (!alive)
             return;
         Link().CloseLink();
-        m_functions->SetGroupAEnabled(false);
-        m_functions->SetGroupBEnabled(false);
         ClearStatus();
-        ClearIdentity();
+        ForgetController();
         // The status says what became of the command.
         const bool reboot = kind == RestartKind::Reboot;
         if (result == kGoodReply)

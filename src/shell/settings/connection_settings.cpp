@@ -32,11 +32,6 @@ ConnectionPage ReadStartPage()
     return PageFromText(ReadSetting(setting::kMainActivePage));
 }
 
-void WriteStartPage(ConnectionPage page)
-{
-    WriteSetting(setting::kMainActivePage, PageText(page));
-}
-
 QString FormatDeviceId(const QString &stored)
 {
     bool ok = false;

@@ -53,7 +53,6 @@ struct StartValues
 ConnectionPage PageFromText(const QString &text);
 QString PageText(ConnectionPage page);
 ConnectionPage ReadStartPage();
-void WriteStartPage(ConnectionPage page);
 
 // A stored controller address as CurrentDeviceId: a number with at least four
 // digits ("12" gives "0012"); a text that is not a non-negative number gives
